@@ -1,0 +1,103 @@
+#pragma once
+// The engine object behind brelvin's UCI mode: it owns the game position, the
+// search state, the opening book and the search thread, and carries out the
+// commands that the command loop reads.
+#include <atomic>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "opening_book.h"
+#include "position.h"
+#include "searcher.h"
+#include "send_line.h"
+
+// The parameters of one "go" command; every field starts at 0 / false.
+struct GoParams {
+    int32_t depth = 0;
+    int32_t movetime = 0;
+    int32_t wtime = 0;
+    int32_t btime = 0;
+    int32_t winc = 0;
+    int32_t binc = 0;
+    int32_t movestogo = 0;
+    bool no_book = false;  // "infinite" or "ponder"
+};
+
+inline constexpr int32_t DEFAULT_MOVES_TO_GO = 30;
+inline constexpr int32_t FALLBACK_TIME_MS = 1000;
+inline constexpr double MIN_SEARCH_TIME_MS = 5.0;
+inline constexpr double TT_ENTRIES_PER_MB = 21845.0;
+
+// Free states a search may still push on top of the position set by "position":
+// a move list that would eat into them is cut short (see set_position).
+inline constexpr int32_t SEARCH_STATE_RESERVE = 256;
+
+// Piece kind for a lower-case promotion letter, indexed by letter - 'b'.
+extern const int32_t uci_promotion_piece[17];
+
+// Turns the "go" parameters into the search's limits (depth, hard time, infinite).
+SearchLimits compute_search_limits(const GoParams& params, Color side_to_move,
+                                   int32_t move_overhead_ms);
+
+// Parses coordinate move text against the board; MOVE_NONE when malformed.
+// Does not test whether the move is possible.
+Move move_from_uci(const Position& pos, std::string_view text);
+
+// The search's InfoCallback: one "info depth ..." line per principal line.
+void print_info_line(const SearchInfo& info);
+
+// Score text of an info line: "cp N" or "mate N".
+std::string uci_score_text(int32_t score);
+
+// Reads the parameters of a "go" command from its word stream.
+GoParams parse_go_params(std::istream& words);
+
+// Number of transposition-table entries for a "Hash" value in megabytes.
+uint64_t hash_entries_for_mb(int32_t megabytes);
+
+class Engine {
+public:
+    Engine();   // start position, table of 2^20 entries, cleared search tables
+    ~Engine();  // requires that no search thread is joinable
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void stop_search();
+    void uci_loop(std::istream& in);
+    void uci_loop();  // reads standard input
+    void set_option(std::istream& words);
+    void set_position(std::istream& words);
+    void go(std::istream& words);
+    void go_worker(SearchLimits limits, bool no_book);
+    void print_board();
+
+    Position pos;
+    Searcher searcher;
+    OpeningBook book;
+    uint64_t book_rng = 0x2545F4914F6CDD1DULL;
+    std::string book_source;
+    std::atomic<bool> stop_requested{false};
+    std::thread search_thread;
+    int32_t move_overhead_ms = 30;
+    bool own_book = true;
+    int32_t book_max_ply = 30;
+
+private:
+    // Handles one command line; false after "quit".
+    bool handle_line(const std::string& line);
+    // "setoption" and "d" touch what a running search uses, so while one runs
+    // they wait here (command thread only) until the search has been joined.
+    void run_deferred_commands();
+    // Joins a search thread that has already sent its "bestmove".
+    void join_finished_search();
+    bool search_running() const;
+
+    std::vector<std::string> deferred_commands_;
+    // Set by the search thread as its very last step, so the command thread can
+    // tell a finished search from a running one without waiting.
+    std::atomic<bool> search_finished_{true};
+};
