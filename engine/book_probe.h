@@ -3,15 +3,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "polyglot_random64.h"
 #include "types.h"
 
 class Position;
 class Engine;
 class OpeningBook;
-
-// Published Polyglot Random64 values: 768 piece-square, 4 castling, 8 en-passant file, 1 turn.
-inline constexpr int POLYGLOT_RANDOM_COUNT = 781;
-extern const uint64_t polyglot_random64[POLYGLOT_RANDOM_COUNT];
 
 // Entries at least this heavy are preferred over the rest.
 inline constexpr int32_t BOOK_PREFERRED_WEIGHT = 20;
