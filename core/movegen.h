@@ -1,0 +1,38 @@
+#pragma once
+// Pseudo-legal move generation in a fixed order: pawn pushes, double pushes,
+// promotions, pawn captures, en passant, knights, bishops, rooks, queens, castling,
+// king. In check only evasions (blocks, captures of the checker, king moves) come out.
+#include "position.h"
+#include "types.h"
+
+// Writes the moves of the side to move from list (a list of MAX_MOVES slots, never
+// written past) and returns the end of what was written.
+ScoredMove* generate_moves(const Position& pos, ScoredMove* list);
+
+// Moves of colour C's pieces of slider kind P (BISHOP, ROOK or QUEEN) whose
+// destination is in target; returns the end of what was written. Nothing is written
+// at or past end; a null end stands for list + MAX_MOVES, so pass the list's real end
+// when list points into a partly filled list.
+template <Color C, PieceType P>
+ScoredMove* generate_slider_moves(const Position& pos, ScoredMove* list, Bitboard target,
+                                  const ScoredMove* end = nullptr);
+
+// Castling moves of colour C, king side first (at most two; nothing at or past end,
+// a null end standing for list + MAX_MOVES).
+template <Color C>
+ScoredMove* generate_castling(const Position& pos, ScoredMove* list, const ScoredMove* end = nullptr);
+
+extern template ScoredMove* generate_slider_moves<WHITE, BISHOP>(const Position&, ScoredMove*, Bitboard,
+    const ScoredMove*);
+extern template ScoredMove* generate_slider_moves<WHITE, ROOK>(const Position&, ScoredMove*, Bitboard,
+    const ScoredMove*);
+extern template ScoredMove* generate_slider_moves<WHITE, QUEEN>(const Position&, ScoredMove*, Bitboard,
+    const ScoredMove*);
+extern template ScoredMove* generate_slider_moves<BLACK, BISHOP>(const Position&, ScoredMove*, Bitboard,
+    const ScoredMove*);
+extern template ScoredMove* generate_slider_moves<BLACK, ROOK>(const Position&, ScoredMove*, Bitboard,
+    const ScoredMove*);
+extern template ScoredMove* generate_slider_moves<BLACK, QUEEN>(const Position&, ScoredMove*, Bitboard,
+    const ScoredMove*);
+extern template ScoredMove* generate_castling<WHITE>(const Position&, ScoredMove*, const ScoredMove*);
+extern template ScoredMove* generate_castling<BLACK>(const Position&, ScoredMove*, const ScoredMove*);

@@ -1,0 +1,89 @@
+#pragma once
+// The board of brelvin: pieces by square and by bitboard, the side to move, and a
+// stack of per-ply states that make/unmake push and pop, so unmaking restores keys,
+// sums and check information without recomputation.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bitboard.h"
+#include "types.h"
+
+inline constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+inline constexpr int32_t STATE_STACK_SIZE = 4096;  // root state + at most 4095 moves and null moves
+
+// Everything a move changes besides the pieces.
+struct PlyState {
+    uint32_t castling_rights;
+    uint32_t ep_square;        // NO_SQUARE when none
+    uint32_t rule50;
+    uint32_t plies_from_null;
+    uint64_t key;
+    uint64_t pawn_key;
+    uint32_t captured;         // piece taken by the move that produced this state, else 0
+    Move last_move;            // MOVE_NULL after a null move, MOVE_NONE at the root
+    int32_t mat;               // material, White minus Black
+    int32_t pst_mg;            // middle-game piece-square sum, White minus Black
+    int32_t pst_eg;            // end-game piece-square sum, White minus Black
+    int32_t ph_mat;            // knight..queen values of both colours, drives the game phase
+    Bitboard checkers;         // enemy pieces attacking the king of the side to move
+    Bitboard blockers[2];      // [c]: single pieces between king c and an aligned enemy slider
+    Bitboard pinners[2];       // [c]: sliders of c with exactly one piece before the enemy king
+};
+
+class Position {
+public:
+    int32_t board[64];
+    uint8_t pawn_file_bits[2][8];  // [colour][file], bit r set when a pawn stands on rank r
+    Bitboard by_type[7];
+    Bitboard by_color[2];
+    Color side_to_move;
+    int32_t game_ply;
+    std::unique_ptr<PlyState[]> states;
+    int32_t state_index;
+    PlyState* st;
+
+    Position();  // the start position
+    Position(const Position&) = delete;
+    Position& operator=(const Position&) = delete;
+
+    // FEN. set_fen throws std::invalid_argument ("bad FEN: " / "bad FEN placement: " + text).
+    void set_fen(const std::string& fen);
+    void set_startpos();
+    std::string to_fen() const;
+
+    // Piece primitives; they keep bitboards, pawn files, keys and sums in step.
+    void add_piece(Piece p, Square s);     // s must be empty
+    void remove_piece(Square s);           // s must be occupied
+    void move_piece(Square from, Square to);  // to must be empty
+
+    // Pieces of both colours attacking s, sliders seen through occupancy.
+    Bitboard square_attackers(Square s, Bitboard occupancy) const;
+    void update_check_info();
+
+    // The move must be pseudo-legal here; unmake takes the move that made the current state.
+    void make_move(Move m);
+    void unmake_move(Move m);
+    void make_null_move();
+    void unmake_null_move();
+
+    bool is_legal(Move m) const;          // m pseudo-legal; does it leave our king safe?
+    bool is_pseudo_legal(Move m) const;   // any m, e.g. from the transposition table
+    bool move_gives_check(Move m) const;  // m pseudo-legal
+
+    // Convenience readers.
+    Bitboard occupancy() const { return by_color[WHITE] | by_color[BLACK]; }
+    Bitboard pieces(Color c, PieceType k) const { return by_color[c] & by_type[k]; }
+    // Lowest square of colour c's king, NO_SQUARE when it has none.
+    Square king_square(Color c) const {
+        const Bitboard k = pieces(c, KING);
+        return k ? lsb(k) : NO_SQUARE;
+    }
+    bool in_check() const { return st->checkers != 0; }
+    // Moves and null moves that can still be made above the current state.
+    int32_t remaining_states() const { return STATE_STACK_SIZE - 1 - state_index; }
+
+private:
+    void clear();
+};
