@@ -1,0 +1,67 @@
+// The switchable evaluation terms: each is computed only when its switch is on,
+// pairs are blended by the game phase one term at a time.
+#include "eval_extras.h"
+
+#include "bitboard.h"
+#include "passed_pawn_bonus.h"
+
+int32_t bishop_pair(const Position& pos, Color c) { return more_than_one(pos.pieces(c, BISHOP)) ? 30 : 0; }
+
+int32_t trapped_pieces(const Position& pos, Color c) {
+    // Patterns are written for Black's pieces on board squares; White's are the
+    // same squares mirrored across the middle of the board.
+    const int flip = c == WHITE ? 56 : 0;
+    const Color e = c ^ 1;
+    auto own = [&](PieceType k, Square s) { return pos.board[s ^ flip] == make_piece(c, k); };
+    auto enemy_pawn = [&](Square s) { return pos.board[s ^ flip] == make_piece(e, PAWN); };
+    auto occupied = [&](Square s) { return pos.board[s ^ flip] != 0; };
+    constexpr Square a2 = 8, b3 = 17, b1 = 1, c2 = 10, h2 = 15, g3 = 22, g1 = 6, f2 = 13;
+    constexpr Square a3 = 16, b4 = 25, h3 = 23, g4 = 30;
+    constexpr Square c8 = 58, d7 = 51, d6 = 43, f8 = 61, e7 = 52, e6 = 44;
+    constexpr Square g8 = 62, h8 = 63, h7 = 55, b8 = 57, a8 = 56, a7 = 48;
+
+    int32_t p = 0;
+    if ((own(BISHOP, a2) && enemy_pawn(b3)) || (own(BISHOP, b1) && enemy_pawn(c2))) p += 100;
+    if ((own(BISHOP, h2) && enemy_pawn(g3)) || (own(BISHOP, g1) && enemy_pawn(f2))) p += 100;
+    if (own(BISHOP, a3) && enemy_pawn(b4)) p += 50;
+    if (own(BISHOP, h3) && enemy_pawn(g4)) p += 50;
+    if (own(BISHOP, c8) && own(PAWN, d7) && occupied(d6)) p += 50;
+    if (own(BISHOP, f8) && own(PAWN, e7) && occupied(e6)) p += 50;
+    const bool short_side = (own(KING, f8) || own(KING, g8)) && (own(ROOK, g8) || own(ROOK, h8) || own(ROOK, h7));
+    const bool long_side = (own(KING, c8) || own(KING, b8)) && (own(ROOK, a8) || own(ROOK, a7) || own(ROOK, b8));
+    if (short_side || long_side) p += 50;
+    return p;
+}
+
+int32_t eval_extras(const Position& pos) {
+    const EvalFlags& fl = eval_flags;
+    const double t = phase_weight(pos.st->ph_mat);
+    int32_t v = 0;
+
+    if (fl.pawnstruct2 || fl.doubled_pawns || fl.isolated_pawns || fl.backward_pawns) {
+        const PawnEntry& entry = probe_pawn_cache(pos);
+        v = blend(fl.pawnstruct2 ? entry.pawnstruct2 : entry.classic, t);
+    }
+    if (fl.outposts) v += outposts_white(pos) - outposts_black(pos);
+    if (fl.rookqueen)
+        v += blend(rook_queen(pos, WHITE) - rook_queen(pos, BLACK), t);
+    else if (fl.rook_placement)
+        v += rook_placement(pos, WHITE) - rook_placement(pos, BLACK);
+    if (fl.passers2)
+        v += blend(passers2(pos, WHITE) - passers2(pos, BLACK), t) -
+             (passed_pawn_bonus_white(pos) - passed_pawn_bonus_black(pos));
+    if (fl.bishop_pair) v += bishop_pair(pos, WHITE) - bishop_pair(pos, BLACK);
+    if (fl.minor_center) v += minor_center(pos, WHITE) - minor_center(pos, BLACK);
+    if (fl.king_passer) v += king_passer(pos);
+    if (fl.mobility) v += blend(mobility(pos, WHITE) - mobility(pos, BLACK), t);
+
+    if (fl.king_safety || fl.king_attack || fl.king_shelter) {
+        ScorePair pair{};
+        if (fl.king_safety || fl.king_attack) pair += king_attack(pos, WHITE) - king_attack(pos, BLACK);
+        if (fl.king_safety || fl.king_shelter) pair += king_shelter(pos, WHITE) - king_shelter(pos, BLACK);
+        v += blend(pair, t);
+    }
+    if (fl.trapped)
+        v += static_cast<int32_t>((trapped_pieces(pos, BLACK) - trapped_pieces(pos, WHITE)) * t);
+    return v;
+}
