@@ -3,6 +3,7 @@
 // search state, the opening book and the search thread, and carries out the
 // commands that the command loop reads.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -35,6 +36,7 @@ inline constexpr double TT_ENTRIES_PER_MB = 21845.0;
 // Free states a search may still push on top of the position set by "position":
 // a move list that would eat into them is cut short (see set_position).
 inline constexpr int32_t SEARCH_STATE_RESERVE = 256;
+static_assert(SEARCH_STATE_RESERVE > MAX_SEARCH_PLY + 1, "a search must fit in the reserve");
 
 // Piece kind for a lower-case promotion letter, indexed by letter - 'b'.
 extern const int32_t uci_promotion_piece[17];
@@ -46,6 +48,22 @@ SearchLimits compute_search_limits(const GoParams& params, Color side_to_move,
 // Parses coordinate move text against the board; MOVE_NONE when malformed.
 // Does not test whether the move is possible.
 Move move_from_uci(const Position& pos, std::string_view text);
+
+// The first legal move in generation order, MOVE_NONE when there is none.
+Move first_legal_move(const Position& pos);
+
+// The first move in generation order that checkmates at once, else MOVE_NONE.
+// The position is back in its state when it returns.
+Move find_mate_in_one(Position& pos);
+
+// Whether a search may run on a position the FEN reader accepted: one king a side,
+// no pawn on a back rank, the side not to move not in check, a possible en-passant square.
+bool position_is_playable(const Position& pos);
+
+// Reads one line without its newline; an overlong line comes back empty (ignored).
+// False at the end of input or on a read error.
+bool read_command_line(std::istream& in, std::string& line);
+inline constexpr std::size_t MAX_COMMAND_LINE = 1 << 20;
 
 // The search's InfoCallback: one "info depth ..." line per principal line.
 void print_info_line(const SearchInfo& info);
@@ -97,6 +115,8 @@ private:
     bool search_running() const;
 
     std::vector<std::string> deferred_commands_;
+    // A board on which "position fen" tries a FEN before the game position takes it.
+    Position spare_;
     // Set by the search thread as its very last step, so the command thread can
     // tell a finished search from a running one without waiting.
     std::atomic<bool> search_finished_{true};
