@@ -119,8 +119,17 @@ public:
     void clear();
 
 private:
+    // The move loop shared by the main and root searches: tries the ordered legal
+    // moves, updates the line of this ply and the cutoff memory, returns the best
+    // score (-SCORE_INFINITE when no move was searched) and sets best_move.
+    int32_t search_moves(Position& pos, MoveRange list, int32_t depth, int32_t alpha,
+                         int32_t beta, int32_t ply, bool in_check, int32_t static_value,
+                         Move& best_move);
     // Records a cutoff by a non-capture: killers, history (saturating), countermove.
     void update_quiet_cutoff(const Position& pos, Move m, int32_t depth, int32_t ply);
+    // Writes the node's table entry (mate scores made relative to the node).
+    void store_entry(uint64_t key, int32_t best, Move best_move, int32_t depth,
+                     int32_t entry_alpha, int32_t beta, int32_t ply);
 };
 
 // Monotonic clock in whole milliseconds.

@@ -1,0 +1,42 @@
+// Root search: one MultiPV line of one iteration. Unlike inner nodes it never
+// returns without searching its moves: no draw tests, no pruning, no table cutoff.
+#include "movegen.h"
+#include "searcher.h"
+
+int32_t Searcher::search_root(Position& pos, int32_t depth, int32_t alpha, int32_t beta) {
+    ++nodes;
+    pv_length[0] = 0;
+    if (should_stop()) return 0;
+
+    const PlyState* st = pos.st;
+    Move tt_move = MOVE_NONE;
+    if (const TTEntry* e = tt.probe(st->key)) {
+        // Only the move is used here: the root window is never a null window.
+        if (e->move != MOVE_NONE && e->move != MOVE_NULL && pos.is_pseudo_legal(e->move))
+            tt_move = e->move;
+    }
+
+    const bool in_check = st->checkers != 0;
+    if (prune_iir && tt_move == MOVE_NONE && depth >= 4 && !in_check) --depth;
+
+    ScoredMove moves[MAX_MOVES];
+    ScoredMove* const gen_end = generate_moves(pos, moves);
+    ScoredMove* end = moves;
+    for (ScoredMove* sm = moves; sm < gen_end; ++sm) {
+        if (!pos.is_legal(sm->move)) continue;
+        bool excluded = false;
+        for (int32_t i = 0; i < excluded_count && !excluded; ++i)
+            excluded = excluded_root_moves[i] == sm->move;
+        if (!excluded) *end++ = *sm;
+    }
+
+    const MoveRange list{moves, end};
+    score_moves(pos, list, tt_move, 0);
+
+    Move best_move = MOVE_NONE;
+    const int32_t best = search_moves(pos, list, depth, alpha, beta, 0, in_check, 0, best_move);
+    // Only the first line of an iteration writes the root's entry.
+    if (best_move == MOVE_NONE || excluded_count > 0 || should_stop()) return best;
+    store_entry(pos.st->key, best, best_move, depth, alpha, beta, 0);
+    return best;
+}
