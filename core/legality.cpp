@@ -1,0 +1,129 @@
+// Legality of a pseudo-legal move, pseudo-legality of an arbitrary (stored) move,
+// and whether a move gives check, all without making the move.
+#include "position.h"
+#include "tables.h"
+
+bool Position::is_legal(Move m) const {
+    const Color us = side_to_move, them = us ^ 1;
+    const Square from = move_from(m), to = move_to(m);
+    const MoveKind kind = move_kind(m);
+    const Square ksq = king_square(us);
+
+    if (kind == MOVE_EN_PASSANT) {
+        if (ksq == NO_SQUARE) return true;
+        // Both pawns leave their squares at once, which can open a rank as well as a diagonal.
+        const Square cap = us == WHITE ? to - 8 : to + 8;
+        const Bitboard theirs = by_color[them] & ~square_bb(cap);
+        const Bitboard occ = (occupancy() ^ square_bb(from) ^ square_bb(cap)) | square_bb(to);
+        return !((pawn_attacks[us][ksq] & theirs & by_type[PAWN]) |
+                 (piece_attacks[KNIGHT][ksq] & theirs & by_type[KNIGHT]) |
+                 (rook_attacks(ksq, occ) & theirs & (by_type[ROOK] | by_type[QUEEN])) |
+                 (bishop_attacks(ksq, occ) & theirs & (by_type[BISHOP] | by_type[QUEEN])) |
+                 (piece_attacks[KING][ksq] & theirs & by_type[KING]));
+    }
+    if (kind == MOVE_CASTLING) return true;
+    if (type_of(board[from]) == KING) return !(square_attackers(to, occupancy() ^ square_bb(from)) & by_color[them]);
+    return !(st->blockers[us] & square_bb(from)) || (line_squares[from][to] & square_bb(ksq));
+}
+
+namespace {
+
+struct CastlingRecord {
+    CastlingRights right;
+    Square king_from, king_to, rook;
+};
+
+constexpr CastlingRecord castling_records[4] = {
+    {WHITE_OO, SQ_E1, SQ_G1, SQ_H1},
+    {WHITE_OOO, SQ_E1, SQ_C1, SQ_A1},
+    {BLACK_OO, SQ_E8, SQ_G8, SQ_H8},
+    {BLACK_OOO, SQ_E8, SQ_C8, SQ_A8},
+};
+
+}  // namespace
+
+bool Position::is_pseudo_legal(Move m) const {
+    if (m == MOVE_NONE || m == MOVE_NULL) return false;
+    const Color us = side_to_move, them = us ^ 1;
+    const Square from = move_from(m), to = move_to(m);
+    const MoveKind kind = move_kind(m);
+    const Piece p = board[from];
+    if (p == 0 || color_of(p) != us) return false;
+    if (by_color[us] & square_bb(to)) return false;
+    const PieceType k = type_of(p);
+    const Bitboard occ = occupancy();
+
+    if (kind == MOVE_CASTLING) {
+        if (k != KING || st->checkers) return false;
+        for (const CastlingRecord& r : castling_records) {
+            if (r.king_from != from || r.king_to != to || (r.right == WHITE_OO || r.right == WHITE_OOO) != (us == WHITE))
+                continue;
+            if (!(st->castling_rights & r.right)) return false;
+            if (board[r.rook] != make_piece(us, ROOK)) return false;
+            if (between_squares[from][r.rook] & occ) return false;
+            const int step = to > from ? 1 : -1;
+            for (Square s = from;; s += step) {
+                if (square_attackers(s, occ) & by_color[them]) return false;
+                if (s == to) break;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    if (k == PAWN) {
+        if (kind == MOVE_EN_PASSANT) {
+            const Square cap = us == WHITE ? to - 8 : to + 8;
+            // The captured pawn must really be there; a FEN can name any en-passant square.
+            return static_cast<uint32_t>(to) == st->ep_square && board[to] == 0 &&
+                   (pawn_attacks[us][from] & square_bb(to)) && cap >= 0 && cap < 64 &&
+                   board[cap] == make_piece(them, PAWN);
+        }
+        const bool last_rank = rank_of(to) == (us == WHITE ? 7 : 0);
+        if ((kind == MOVE_PROMOTION) != last_rank) return false;
+        if (pawn_attacks[us][from] & square_bb(to)) return (by_color[them] & square_bb(to)) != 0;
+        const int forward = us == WHITE ? 8 : -8;
+        if (to == from + forward) return board[to] == 0;
+        if (to == from + 2 * forward)
+            return rank_of(from) == (us == WHITE ? 1 : 6) && board[to] == 0 && board[from + forward] == 0;
+        return false;
+    }
+
+    // Only pawns capture en passant: making such a move with another piece would remove
+    // whatever stands behind the destination.
+    if (kind == MOVE_PROMOTION || kind == MOVE_EN_PASSANT) return false;
+    return (attacks_by_type(k, from, occ) & square_bb(to)) != 0;
+}
+
+bool Position::move_gives_check(Move m) const {
+    const Color us = side_to_move, them = us ^ 1;
+    const Square ksq = king_square(them);
+    if (ksq == NO_SQUARE) return false;
+    const Square from = move_from(m), to = move_to(m);
+    const MoveKind kind = move_kind(m);
+    const Bitboard occ = occupancy();
+    const Bitboard king_bb = square_bb(ksq);
+    const bool discovered = (st->blockers[them] & square_bb(from)) && !(line_squares[from][to] & king_bb);
+
+    if (kind == MOVE_PROMOTION)
+        return (attacks_by_type(promotion_type(m), to, occ ^ square_bb(from)) & king_bb) || discovered;
+
+    const PieceType k = type_of(board[from]);
+    const Bitboard direct = k == PAWN ? pawn_attacks[us][to] : attacks_by_type(k, to, occ);
+    if (direct & king_bb) return true;
+    if (discovered) return true;
+
+    if (kind == MOVE_CASTLING) {
+        const Square rook_home = to == SQ_G1 ? SQ_H1 : to == SQ_C1 ? SQ_A1 : to == SQ_G8 ? SQ_H8 : SQ_A8;
+        const Square rook_to = to == SQ_G1 ? SQ_F1 : to == SQ_C1 ? SQ_D1 : to == SQ_G8 ? SQ_F8 : SQ_D8;
+        const Bitboard occ2 = (occ & ~square_bb(from) & ~square_bb(rook_home)) | square_bb(rook_to) | square_bb(to);
+        return (rook_attacks(rook_to, occ2) & king_bb) != 0;
+    }
+    if (kind == MOVE_EN_PASSANT) {
+        const Square cap = us == WHITE ? to - 8 : to + 8;
+        const Bitboard occ2 = (occ & ~square_bb(from) & ~square_bb(cap)) | square_bb(to);
+        return (rook_attacks(ksq, occ2) & by_color[us] & (by_type[ROOK] | by_type[QUEEN])) ||
+               (bishop_attacks(ksq, occ2) & by_color[us] & (by_type[BISHOP] | by_type[QUEEN]));
+    }
+    return false;
+}
