@@ -117,7 +117,8 @@ private:
     std::vector<std::string> deferred_commands_;
     // A board on which "position fen" tries a FEN before the game position takes it.
     Position spare_;
-    // Set by the search thread as its very last step, so the command thread can
-    // tell a finished search from a running one without waiting.
+    // Set by the search thread once it no longer touches the engine (just before it
+    // sends "bestmove"), so the command thread can tell a finished search from a
+    // running one without waiting.
     std::atomic<bool> search_finished_{true};
 };

@@ -35,27 +35,25 @@ Move find_mate_in_one(Position& pos) {
 }
 
 void Engine::go_worker(SearchLimits limits, bool no_book) {
-    bool answered = false;
+    std::string reply;  // the "bestmove" line, sent last
 
     if (own_book && !no_book && !book.entries.empty() && pos.game_ply < book_max_ply) {
         if (const auto book_move = probe_book(*this)) {
             send_line("info string book move (weight " + std::to_string(book_move->weight) + ")");
-            send_line("bestmove " + move_to_uci(book_move->move));
-            answered = true;
+            reply = "bestmove " + move_to_uci(book_move->move);
         }
     }
 
-    if (!answered) {
+    if (reply.empty()) {
         const Move mate = find_mate_in_one(pos);
         if (mate != MOVE_NONE) {
             const std::string text = move_to_uci(mate);
             send_line("info depth 1 score mate 1 pv " + text);
-            send_line("bestmove " + text);
-            answered = true;
+            reply = "bestmove " + text;
         }
     }
 
-    if (!answered) {
+    if (reply.empty()) {
         SearchResult result;
         const int32_t root_index = pos.state_index;
         try {
@@ -74,15 +72,17 @@ void Engine::go_worker(SearchLimits limits, bool no_book) {
         Move best = result.best_move;
         if (best == MOVE_NONE || best == MOVE_NULL) best = first_legal_move(pos);
         if (best == MOVE_NONE) {
-            send_line("bestmove 0000");
+            reply = "bestmove 0000";
         } else {
-            std::string line = "bestmove " + move_to_uci(best);
+            reply = "bestmove " + move_to_uci(best);
             if (result.ponder_move != MOVE_NONE && result.ponder_move != MOVE_NULL)
-                line += " ponder " + move_to_uci(result.ponder_move);
-            send_line(line);
+                reply += " ponder " + move_to_uci(result.ponder_move);
         }
     }
 
-    // Last touch of the engine on this thread: from here the command thread may join.
+    // The engine's data is no longer touched from here, so the command thread may
+    // join at once; a command sent after reading "bestmove" therefore never waits
+    // behind the search.
     search_finished_.store(true);
+    send_line(reply);
 }
