@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -146,6 +147,14 @@ TEST_F(BookFile, MissingFileAndNonRegularFilesAreRejected) {
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
     EXPECT_FALSE(load_book_file(book, file));
     fs::remove(file);
+
+    // A file we may not read (permissions do not bind root).
+    if (geteuid() != 0) {
+        write_file(file, encode_records({{1, 0x031C, 1}}));
+        fs::permissions(file, fs::perms::none);
+        EXPECT_FALSE(load_book_file(book, file));
+        fs::remove(file);
+    }
 
     // A device whose size reads as zero.
     EXPECT_FALSE(load_book_file(book, "/dev/zero"));
