@@ -1,0 +1,168 @@
+// Ordering scores of the main/root scorer and the quiescence scorer, and the
+// stable order they produce.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "movegen.h"
+#include "search_fixture.h"
+
+namespace {
+
+// White: promotions on b7 (quiet to b8, capturing on a8), en passant e5xd6,
+// and a queen capture on d5 that loses the queen to e6xd5.
+const char* const ORDERING_FEN = "r3k3/1P6/4p3/3pP3/8/8/8/3QK3 w - d6 0 1";
+
+struct Scored {
+    std::vector<ScoredMove> list;
+    int32_t score_of(Move m) const {
+        for (const ScoredMove& sm : list)
+            if (sm.move == m) return sm.score;
+        ADD_FAILURE() << "move not in list: " << move_to_uci(m);
+        return 0;
+    }
+    std::vector<std::string> order() const {
+        std::vector<std::string> out;
+        for (const ScoredMove& sm : list) out.push_back(move_to_uci(sm.move));
+        return out;
+    }
+};
+
+class MoveOrderingTest : public SearchTest {
+protected:
+    std::vector<ScoredMove> generated() const {
+        ScoredMove buf[MAX_MOVES];
+        ScoredMove* end = generate_moves(*pos, buf);
+        std::vector<ScoredMove> out;
+        for (ScoredMove* sm = buf; sm < end; ++sm)
+            if (pos->is_legal(sm->move)) out.push_back(*sm);
+        return out;
+    }
+    Scored scored(Move tt_move, int32_t ply) const {
+        Scored s{generated()};
+        searcher->score_moves(*pos, MoveRange{s.list.data(), s.list.data() + s.list.size()}, tt_move, ply);
+        return s;
+    }
+    Scored captures_scored(bool promotions) const {
+        Scored s{generated()};
+        score_captures(pos->board, MoveRange{s.list.data(), s.list.data() + s.list.size()}, promotions);
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(MoveOrderingTest, CaptureAndPromotionScores) {
+    struct Case { const char* fen; const char* move; int32_t score; };
+    const Case cases[] = {
+        {ORDERING_FEN, "b7a8q", 1000000 + 10 * 477 - 82},  // capturing promotion: capture score
+        {ORDERING_FEN, "b7a8n", 1000000 + 10 * 477 - 82},
+        {ORDERING_FEN, "e5d6", 1000000},                   // en passant, not losing
+        {ORDERING_FEN, "b7b8n", 900200},
+        {ORDERING_FEN, "b7b8b", 900300},
+        {ORDERING_FEN, "b7b8r", 900400},
+        {ORDERING_FEN, "b7b8q", 900500},
+        {ORDERING_FEN, "d1d5", -943 - 100000},              // queen for a pawn
+        {ORDERING_FEN, "d1d2", 0},
+        {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", "e4d5", 1000000 + 10 * 1025 - 82},
+        {"4k3/8/8/3p4/4K3/8/8/8 w - - 0 1", "e4d5", 1000000 + 10 * 82},  // king as attacker counts 0
+    };
+    for (const Case& c : cases) {
+        at(c.fen);
+        EXPECT_EQ(scored(MOVE_NONE, 0).score_of(move(c.move)), c.score) << c.fen << " " << c.move;
+    }
+}
+
+TEST_F(MoveOrderingTest, SortedOrderPutsLosingCapturesLast) {
+    at(ORDERING_FEN);
+    const std::vector<std::string> order = scored(MOVE_NONE, 0).order();
+    const std::vector<std::string> head(order.begin(), order.begin() + 9);
+    EXPECT_EQ(head, (std::vector<std::string>{"b7a8q", "b7a8r", "b7a8b", "b7a8n", "e5d6", "b7b8q",
+                                              "b7b8r", "b7b8b", "b7b8n"}));
+    EXPECT_EQ(order.back(), "d1d5");
+}
+
+TEST_F(MoveOrderingTest, TableMoveComesFirstWhateverItIs) {
+    at(ORDERING_FEN);
+    for (const char* tt : {"d1d5", "d1d2", "b7b8n"}) {
+        const Scored s = scored(move(tt), 0);
+        EXPECT_EQ(s.order().front(), tt);
+        EXPECT_EQ(s.score_of(move(tt)), 10000000);
+    }
+    // MOVE_NULL and MOVE_NONE never match.
+    EXPECT_EQ(scored(MOVE_NULL, 0).order().front(), "b7a8q");
+}
+
+TEST_F(MoveOrderingTest, KillersCountermoveAndHistoryOrderQuietMoves) {
+    at(START_FEN);
+    play({"e2e4"});
+    const int32_t ply = 1;
+    searcher->killers[ply][0] = move("b8c6");
+    searcher->killers[ply][1] = move("d7d6");
+    searcher->countermoves[12][28] = move("g8f6");  // reply to e2e4
+    searcher->history[BLACK][48][40] = 50;          // a7a6
+    searcher->history[BLACK][55][47] = 700001;      // h7h6: history has no cap
+    const Scored s = scored(MOVE_NONE, ply);
+    const std::vector<std::string> order = s.order();
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 5),
+              (std::vector<std::string>{"b8c6", "h7h6", "d7d6", "g8f6", "a7a6"}));
+    // The rest keep generation order.
+    EXPECT_EQ(std::vector<std::string>(order.begin() + 5, order.end()),
+              (std::vector<std::string>{"b7b6", "c7c6", "e7e6", "f7f6", "g7g6", "a7a5", "b7b5", "c7c5",
+                                        "d7d5", "e7e5", "f7f5", "g7g5", "h7h5", "b8a6", "g8h6"}));
+    // Killers of another ply do not count.
+    EXPECT_EQ(scored(MOVE_NONE, 2).score_of(move("b8c6")), 0);
+}
+
+TEST_F(MoveOrderingTest, KillerTestComesBeforeCountermove) {
+    at(START_FEN);
+    play({"e2e4"});
+    searcher->killers[1][0] = move("g8f6");
+    searcher->countermoves[12][28] = move("g8f6");
+    EXPECT_EQ(scored(MOVE_NONE, 1).score_of(move("g8f6")), 800000);
+    searcher->killers[1][0] = MOVE_NONE;
+    searcher->killers[1][1] = move("g8f6");
+    EXPECT_EQ(scored(MOVE_NONE, 1).score_of(move("g8f6")), 700000);
+    searcher->killers[1][1] = MOVE_NONE;
+    EXPECT_EQ(scored(MOVE_NONE, 1).score_of(move("g8f6")), 650000);
+}
+
+TEST_F(MoveOrderingTest, NoCountermoveAfterNullOrAtTheRootOfAFen) {
+    at(START_FEN);
+    // At a FEN root last_move is MOVE_NONE, whose [a1][a1] entry must be ignored.
+    searcher->countermoves[0][0] = move("g1f3");
+    EXPECT_EQ(scored(MOVE_NONE, 0).score_of(move("g1f3")), 0);
+
+    play({"e2e4"});
+    pos->make_null_move();
+    searcher->countermoves[1][1] = move("g1f3");  // [from][to] of MOVE_NULL
+    EXPECT_EQ(scored(MOVE_NONE, 2).score_of(move("g1f3")), 0);
+    pos->unmake_null_move();
+}
+
+TEST_F(MoveOrderingTest, QuiescenceScorerLooksOnlyAtTheBoard) {
+    at(ORDERING_FEN);
+    const Scored plain = captures_scored(false);
+    EXPECT_EQ(plain.score_of(move("d1d5")), 1000000 + 10 * 82 - 1025);  // no exchange test
+    EXPECT_EQ(plain.score_of(move("e5d6")), 1000000);
+    EXPECT_EQ(plain.score_of(move("b7a8q")), 1000000 + 10 * 477 - 82);
+    EXPECT_EQ(plain.score_of(move("b7b8q")), 100000);
+    EXPECT_EQ(plain.score_of(move("d1d2")), 100000);
+
+    const Scored promos = captures_scored(true);
+    EXPECT_EQ(promos.score_of(move("b7b8n")), 500200);
+    EXPECT_EQ(promos.score_of(move("b7b8q")), 500500);
+    EXPECT_EQ(promos.score_of(move("d1d2")), 100000);
+    // Equal scores keep generation order: the quiet tail is the generator's order.
+    const std::vector<std::string> order = promos.order();
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 6),
+              (std::vector<std::string>{"b7a8q", "b7a8r", "b7a8b", "b7a8n", "e5d6", "d1d5"}));
+}
+
+TEST(MoveOrdering, SortIsStableAndDescending) {
+    ScoredMove list[6] = {{1, 5}, {2, 7}, {3, 5}, {4, -1}, {5, 7}, {6, 5}};
+    sort_moves(MoveRange{list, list + 6});
+    const Move expected[6] = {2, 5, 1, 3, 6, 4};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list[i].move, expected[i]) << i;
+    sort_moves(MoveRange{list, list});  // empty range
+}
