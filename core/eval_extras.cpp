@@ -35,6 +35,10 @@ int32_t trapped_pieces(const Position& pos, Color c) {
 
 int32_t eval_extras(const Position& pos) {
     const EvalFlags& fl = eval_flags;
+    if (!(fl.doubled_pawns || fl.isolated_pawns || fl.backward_pawns || fl.outposts || fl.rook_placement ||
+          fl.bishop_pair || fl.king_passer || fl.minor_center || fl.mobility || fl.king_safety ||
+          fl.king_attack || fl.king_shelter || fl.trapped || fl.pawnstruct2 || fl.passers2 || fl.rookqueen))
+        return 0;
     const double t = phase_weight(pos.st->ph_mat);
     int32_t v = 0;
 

@@ -30,19 +30,45 @@ uint32_t relative_file(const Position& pos, Color c, int f) {
     return c == WHITE ? b : bit_reverse_table[b];
 }
 
+// Shelter of one file by the own pawns' relative-rank byte, for a king on relative
+// rank k: the least advanced pawn at or above k; none gives 36.
+struct ShelterTables {
+    uint8_t shelter[8][256];
+    uint8_t storm[256];  // by the enemy's byte, seen from the enemy's side
+};
+
+constexpr ShelterTables make_shelter_tables() {
+    ShelterTables t{};
+    for (int k = 0; k < 8; ++k) {
+        for (int b = 0; b < 256; ++b) {
+            int v = 36;
+            for (int r = k; r < 8; ++r) {
+                if (b & (1 << r)) {
+                    v = 36 - (7 - r) * (7 - r);
+                    if (v < 0) v = 0;
+                    break;
+                }
+            }
+            t.shelter[k][b] = static_cast<uint8_t>(v);
+        }
+    }
+    for (int b = 1; b < 256; ++b) {
+        int d = 7;
+        while (!(b & (1 << d))) --d;  // the most advanced pawn
+        t.storm[b] = static_cast<uint8_t>(d >= 3 && d <= 5 ? storm_penalty[d - 3] : 0);
+    }
+    return t;
+}
+
+constexpr ShelterTables shelter_tables = make_shelter_tables();
+
 int32_t shelter_of_file(const Position& pos, Color c, int f, int k) {
     if (k < 0 || k > 7) return 36;
-    const uint32_t pawns = relative_file(pos, c, f) & (0xFFu << k);
-    if (pawns == 0) return 36;
-    const int r = std::countr_zero(pawns);  // the least advanced one
-    return std::max(0, 36 - (7 - r) * (7 - r));
+    return shelter_tables.shelter[k][relative_file(pos, c, f)];
 }
 
 int32_t storm_of_file(const Position& pos, Color c, int f) {
-    const uint32_t pawns = relative_file(pos, c ^ 1, f);
-    if (pawns == 0) return 0;
-    const int d = 31 - std::countl_zero(pawns);  // the most advanced one, from the enemy's side
-    return (d >= 3 && d <= 5) ? storm_penalty[d - 3] : 0;
+    return shelter_tables.storm[relative_file(pos, c ^ 1, f)];
 }
 
 }  // namespace
