@@ -168,6 +168,10 @@ TEST_F(BookProbe, LightEntriesAreDrawnWhenNothingIsPreferred) {
     EXPECT_EQ(counts.size(), 2u);
     EXPECT_NEAR(counts["e2e4"], 15000, 500);
     EXPECT_NEAR(counts["d2d4"], 5000, 500);
+
+    // Weight 20 is already preferred, 19 not yet.
+    const OpeningBook edge = book_for(pos, {{"d2d4", 19}, {"e2e4", 20}});
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(probe_text(pos, edge), "e2e4");
 }
 
 TEST_F(BookProbe, NothingToPlay) {
