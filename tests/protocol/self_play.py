@@ -72,7 +72,8 @@ def main():
         _, status, err = brelvin.finish()
         assert status == 0 and err == b"", (status, err)
     finally:
-        Engine.kill_all()
+        reports = Engine.kill_all()
+    assert not reports, "sanitizer report:\n" + "\n".join(reports)
     print("all moves legal")
     return 0
 

@@ -13,6 +13,7 @@ class Engine:
     started = []  # every engine of the current case, so a failed case can end them
     def __init__(self, path, cwd=None):
         self._tmp = None
+        self._stderr = None
         if cwd is None:
             # A fresh directory below the system's temporary one: no book file in
             # reach, so the engine uses its built-in book.
@@ -87,14 +88,21 @@ class Engine:
         got = self.rest(timeout)
         status = self.proc.wait(timeout)
         err = self.proc.stderr.read()
+        self.proc.stderr.close()
+        self._stderr = err
         if self._tmp:
             self._tmp.cleanup()
         return got, status, err
 
     @staticmethod
     def kill_all():
+        """Ends every engine of the case; returns sanitizer reports found on stderr."""
+        reports = []
         while Engine.started:
-            Engine.started.pop().kill()
+            err = Engine.started.pop().kill()
+            if b"Sanitizer" in err or b"runtime error" in err:
+                reports.append(err.decode("utf-8", "replace")[:4000])
+        return reports
 
     def kill(self):
         if self.proc.poll() is None:
@@ -103,3 +111,8 @@ class Engine:
         if self._tmp:
             self._tmp.cleanup()
             self._tmp = None
+        err = self._stderr if self._stderr is not None else b""
+        if not self.proc.stderr.closed:
+            err += self.proc.stderr.read()
+            self.proc.stderr.close()
+        return err

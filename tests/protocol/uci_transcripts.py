@@ -319,12 +319,17 @@ def main():
             continue
         try:
             fn()
-            print("PASS", fn.__name__, flush=True)
+            error = None
         except Exception as ex:  # noqa: BLE001 - any failure of a case is reported
+            error = "%s %s" % (type(ex).__name__, ex)
+        reports = Engine.kill_all()
+        if reports and error is None:
+            error = "sanitizer report:\n" + "\n".join(reports)
+        if error:
             failed += 1
-            print("FAIL", fn.__name__, type(ex).__name__, ex, flush=True)
-        finally:
-            Engine.kill_all()
+            print("FAIL", fn.__name__, error, flush=True)
+        else:
+            print("PASS", fn.__name__, flush=True)
     print("%d of %d transcripts failed" % (failed, len(CASES)) if failed else "all transcripts passed")
     return 1 if failed else 0
 
