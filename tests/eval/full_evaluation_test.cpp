@@ -179,4 +179,37 @@ TEST_F(FullEvaluation, ColourTwinsScoreTheSameForTheSideToMove) {
     }
 }
 
+TEST_F(FullEvaluation, OddPositionsEvaluateUnderEverySwitch) {
+    // Accepted by the FEN reader though no game reaches them: pawns on the first
+    // and last ranks, missing or extra kings, a board of queens. The sanitizer
+    // builds check that no table is read out of range.
+    const char* fens[] = {
+        "P3k2P/8/8/8/8/8/8/p3K2p w - - 0 1",
+        "pppppppp/8/8/8/8/8/8/PPPPPPPP b - - 0 1",
+        "8/8/8/8/8/8/8/8 w - - 0 1",
+        "8/P7/8/8/8/8/8/7q w - - 0 1",
+        "8/8/8/8/8/8/p7/7R b - - 0 1",
+        "7P/8/8/8/8/8/8/r6p w - - 0 1",
+        "K6K/8/8/3k4/8/8/8/k6k w - - 0 1",
+        "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQKQQQ/qqqqkqqq/qqqqqqqq/qqqqqqqq/qqqqqqqq w - - 0 1",
+        "1k6/8/8/8/8/8/8/BB1B1B1B w - - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQkq - 0 1",
+        "rnbq1bnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1",
+    };
+    for (const auto& [name, flags] : switch_combinations()) {
+        for (const char* fen : fens) {
+            use_flags(flags);
+            Position& pos = at(fen);
+            const int32_t v = evaluate(pos);
+            const int32_t k = knowledge_term(pos);
+            EXPECT_LT(std::abs(v), 100000) << name << ": " << fen;
+            EXPECT_LT(std::abs(k), 100000) << name << ": " << fen;
+            uint32_t scale[2];
+            draw_multiplier(pos, scale);
+            EXPECT_LE(scale[WHITE], 16u) << fen;
+            EXPECT_LE(scale[BLACK], 16u) << fen;
+        }
+    }
+}
+
 }  // namespace
