@@ -85,23 +85,20 @@ void cmd_position(int count) {
     for (++i; i < count; ++i) apply_uci_move(words[i], game_move_count >= 0 ? 1 : 0);
 }
 
-void print_info_line(int depth, int32_t score, bool no_legal_move, int32_t elapsed, int32_t nps, const char* pv) {
+void print_info_line(int depth, int32_t score, bool no_legal_move, int32_t elapsed, long nps, const char* pv) {
+    char score_text[24];
     if (no_legal_move) {
-        // Nothing to play: a mated side reports mate 0, a stalemate a draw.
-        if (side_to_move_in_check())
-            std::printf("info depth %d score mate 0 nodes %lu time %ld nps %ld pv %s\n", depth,
-                        static_cast<unsigned long>(nodes), static_cast<long>(elapsed), static_cast<long>(nps), pv);
-        else
-            std::printf("info depth %d score cp 0 nodes %lu time %ld nps %ld pv %s\n", depth,
-                        static_cast<unsigned long>(nodes), static_cast<long>(elapsed), static_cast<long>(nps), pv);
-    } else if (score > MATE_SCORE - 1000 || score < -(MATE_SCORE - 1000)) {
-        const int32_t mate = score > 0 ? (MATE_SCORE + 1 - score) / 2 : (-MATE_SCORE - 1 - score) / 2;
-        std::printf("info depth %d score mate %d nodes %lu time %ld nps %ld pv %s\n", depth, mate,
-                    static_cast<unsigned long>(nodes), static_cast<long>(elapsed), static_cast<long>(nps), pv);
+        // Nothing to play: a mated side reports mate 0, a stalemate a draw (never "mate 1000").
+        std::snprintf(score_text, sizeof score_text, "%s", side_to_move_in_check() ? "mate 0" : "cp 0");
+    } else if (score > MATE_SCORE - 1000) {
+        std::snprintf(score_text, sizeof score_text, "mate %d", (MATE_SCORE + 1 - score) / 2);
+    } else if (score < -(MATE_SCORE - 1000)) {
+        std::snprintf(score_text, sizeof score_text, "mate %d", (-MATE_SCORE - 1 - score) / 2);
     } else {
-        std::printf("info depth %d score cp %d nodes %lu time %ld nps %ld pv %s\n", depth, score,
-                    static_cast<unsigned long>(nodes), static_cast<long>(elapsed), static_cast<long>(nps), pv);
+        std::snprintf(score_text, sizeof score_text, "cp %d", score);
     }
+    std::printf("info depth %d score %s nodes %lu time %ld nps %ld pv %s\n", depth, score_text,
+                static_cast<unsigned long>(nodes), static_cast<long>(elapsed), nps, pv);
     std::fflush(stdout);
 }
 
@@ -153,8 +150,11 @@ void cmd_go(int count) {
         }
         best = root_best;
         const int32_t elapsed = clock_ms() - t0;
-        int32_t nps = 0;
-        if (elapsed > 0) nps = static_cast<int32_t>(static_cast<double>(nodes) * 1000.0 / elapsed);
+        long nps = 0;
+        if (elapsed > 0) {
+            const double rate = static_cast<double>(nodes) * 1000.0 / elapsed;
+            nps = rate < 2147483647.0 ? static_cast<long>(rate) : 2147483647L;  // fits a 32-bit long too
+        }
         int len = 0;
         const int pv_moves = ply_state[0].pv_len < d ? ply_state[0].pv_len : d;
         pv_text[0] = '\0';
