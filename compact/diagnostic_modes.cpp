@@ -169,7 +169,7 @@ bool run_diagnostic_mode(int argc, char** argv) {
     }
     if (further >= 3 && (std::strcmp(mode, "see") == 0 || std::strcmp(mode, "seehex") == 0)) {
         set_fen(argv[2]);
-        const bool hex = mode[3] == 'h';
+        const bool hex = std::strcmp(mode, "seehex") == 0;
         const uint32_t from = hex ? square_from_hex(argv[3]) : square_from_text(argv[3]);
         const uint32_t to = hex ? square_from_hex(argv[4]) : square_from_text(argv[4]);
         mode_see(from, to, hex);
@@ -178,7 +178,6 @@ bool run_diagnostic_mode(int argc, char** argv) {
     if (further >= 2 && std::strcmp(mode, "go") == 0) {
         const bool iterative = std::strcmp(argv[2], "id") == 0;
         if (!iterative && std::strcmp(argv[2], "depth") != 0) return false;
-        if (further < 2) return false;
         const int32_t d = mode_depth(argv[3]);
         load_position(argc, argv, 4);
         if (iterative) mode_go_id(d);
