@@ -57,7 +57,7 @@ Move first_legal_move(const Position& pos);
 Move find_mate_in_one(Position& pos);
 
 // Whether a search may run on a position the FEN reader accepted: one king a side,
-// no pawn on a back rank, the side not to move not in check, a possible en-passant square.
+// no pawn on a back rank, the side not to move not in check.
 bool position_is_playable(const Position& pos);
 
 // Reads one line without its newline; an overlong line comes back empty (ignored).

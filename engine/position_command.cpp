@@ -39,10 +39,9 @@ Move move_from_uci(const Position& pos, std::string_view text) {
 }
 
 // Whether a search may run on the position: one king a side, no pawn on a back rank,
-// the side that just moved not left in check, and an en-passant square only behind
-// a pawn that can just have made its double step. The FEN reader takes more than
-// that, and a board outside these limits can make move generation capture a king or
-// take an en-passant "pawn" from a square where none stands.
+// and the side that just moved not left in check. The FEN reader takes more than
+// that; outside these limits a search could capture a king and then play on a board
+// without one.
 bool position_is_playable(const Position& pos) {
     constexpr Bitboard back_ranks = 0xFF000000000000FFULL;
     for (const Color c : {WHITE, BLACK})
@@ -50,18 +49,7 @@ bool position_is_playable(const Position& pos) {
     if (pos.by_type[PAWN] & back_ranks) return false;
     const Color us = pos.side_to_move;
     const Color them = us ^ 1;
-    if (pos.square_attackers(pos.king_square(them), pos.occupancy()) & pos.by_color[us]) return false;
-    const uint32_t ep = pos.st->ep_square;
-    if (ep != static_cast<uint32_t>(NO_SQUARE)) {
-        const Square sq = static_cast<Square>(ep);
-        const int ep_rank = us == WHITE ? 5 : 2;
-        const Square pawn_sq = us == WHITE ? sq - 8 : sq + 8;    // the pawn that double-stepped
-        const Square origin_sq = us == WHITE ? sq + 8 : sq - 8;  // where it started
-        if (sq < 0 || sq > 63 || rank_of(sq) != ep_rank) return false;
-        if (pos.board[sq] != 0 || pos.board[origin_sq] != 0) return false;
-        if (pos.board[pawn_sq] != make_piece(them, PAWN)) return false;
-    }
-    return true;
+    return (pos.square_attackers(pos.king_square(them), pos.occupancy()) & pos.by_color[us]) == 0;
 }
 
 void Engine::set_position(std::istream& words) {

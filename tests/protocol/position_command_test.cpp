@@ -132,8 +132,6 @@ TEST_F(PositionCommand, UnusableCommandsKeepThePosition) {
         "fen 4k3/8/8/8/8/8/8/P3K3 w - - 0 1",        // pawn on the first rank
         "fen 3pk3/8/8/8/8/8/8/4K3 w - - 0 1",        // pawn on the eighth rank
         "fen 4k3/8/8/8/8/8/8/4K2r b - - 0 1",        // the side that just moved is in check
-        "fen 4k3/8/8/8/8/8/3P4/4K3 w - e3 0 1",      // en-passant square behind no pawn
-        "fen 4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1",     // en-passant square on the wrong rank
     };
     for (const char* command : commands) {
         position("fen " + before);
@@ -164,6 +162,7 @@ TEST(PlayablePosition, AcceptsOrdinaryPositions) {
         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
         "4k3/8/8/8/8/8/8/4K2r w - - 0 1",   // White to move in check
         "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",   // stalemate
+        "4k3/8/8/8/8/8/3P4/4K3 w - e3 0 1", // an en-passant square no capture can use
     };
     for (const char* fen : fens) {
         pos.set_fen(fen);
