@@ -3,7 +3,8 @@
 
 #include "pawn_structure.h"
 
-PawnEntry pawn_cache[PAWN_CACHE_SIZE];
+// Constant-initialised: every entry starts empty without start-up code.
+constinit PawnEntry pawn_cache[PAWN_CACHE_SIZE];
 
 void clear_pawn_cache() {
     for (PawnEntry& e : pawn_cache) e = PawnEntry{};
