@@ -94,7 +94,7 @@ void expect_same(const Snapshot& a, const Snapshot& b, const std::string& contex
 
 void expect_matches_rebuild(const Position& pos, const std::string& context) {
     SCOPED_TRACE(context);
-    Position fresh;
+    static Position fresh;  // reused: building a Position allocates its whole state stack
     fresh.set_fen(pos.to_fen());
     const PlyState &x = *pos.st, &y = *fresh.st;
     EXPECT_EQ(x.key, y.key);

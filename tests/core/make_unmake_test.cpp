@@ -216,6 +216,6 @@ TEST(StateStackDeathTest, MakingPastTheLastStateIsCaught) {
     for (int i = 0; i < STATE_STACK_SIZE - 1; ++i) pos.make_null_move();
     EXPECT_EQ(0, pos.remaining_states());
     EXPECT_DEATH(pos.make_null_move(), "");
-    EXPECT_DEATH(pos.make_move(encode_move(SQ_E1, SQ_E2)), "");
+    EXPECT_DEATH(pos.make_move(encode_move(SQ_E1, sq("e2"))), "");
 }
 #endif
