@@ -251,3 +251,15 @@ TEST_F(DeepeningTest, SameSearchTwiceGivesTheSameTree) {
         }
     }
 }
+
+TEST_F(DeepeningTest, HistoryIsHalvedBeforeEachDepthFromTheSecond) {
+    at(MIDDLEGAME_FEN);
+    // Entries for from/to pairs no move here has: only the halving changes them.
+    searcher->history[WHITE][0][63] = 1001;
+    searcher->history[BLACK][63][0] = 7;
+    run(3);
+    EXPECT_EQ(searcher->history[WHITE][0][63], 250);
+    EXPECT_EQ(searcher->history[BLACK][63][0], 1);
+    run(1);  // a single depth halves nothing
+    EXPECT_EQ(searcher->history[WHITE][0][63], 250);
+}
