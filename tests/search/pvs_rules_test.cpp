@@ -238,3 +238,18 @@ TEST_F(PvsTest, RootIgnoresDrawRulesAndTableScores) {
     EXPECT_NE(r.score, 4321);
     EXPECT_GT(r.nodes, 2u);
 }
+
+TEST_F(PvsTest, StoreAlwaysReplacesTheSlot) {
+    at(START_FEN);
+    const uint64_t key = pos->st->key;
+    const uint64_t other = key ^ (1ull << 40);  // same slot, other position
+    TTEntry& slot = root_slot();
+    slot.key = other;
+    slot.score = 77;
+    slot.depth = 100;
+    slot.bound = BOUND_EXACT;
+    search(2, -INF, INF, 1);
+    EXPECT_EQ(slot.key, key);
+    EXPECT_EQ(slot.depth, 2);
+    EXPECT_EQ(searcher->tt.probe(other), nullptr);
+}
