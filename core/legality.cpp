@@ -7,9 +7,9 @@ bool Position::is_legal(Move m) const {
     const Color us = side_to_move, them = us ^ 1;
     const Square from = move_from(m), to = move_to(m);
     const MoveKind kind = move_kind(m);
-    const Square ksq = king_square(us);
 
     if (kind == MOVE_EN_PASSANT) {
+        const Square ksq = king_square(us);
         if (ksq == NO_SQUARE) return true;
         // Both pawns leave their squares at once, which can open a rank as well as a diagonal.
         const Square cap = us == WHITE ? to - 8 : to + 8;
@@ -23,7 +23,8 @@ bool Position::is_legal(Move m) const {
     }
     if (kind == MOVE_CASTLING) return true;
     if (type_of(board[from]) == KING) return !(square_attackers(to, occupancy() ^ square_bb(from)) & by_color[them]);
-    return !(st->blockers[us] & square_bb(from)) || (line_squares[from][to] & square_bb(ksq));
+    // Our blockers are empty without a king, so the king square is looked up only when it exists.
+    return !(st->blockers[us] & square_bb(from)) || (line_squares[from][to] & square_bb(king_square(us)));
 }
 
 namespace {
