@@ -2,6 +2,7 @@
 // MultiPV, stop handling, the Searcher's stop poll and clear, and determinism.
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "pawn_cache.h"
 #include "search_fixture.h"
@@ -262,4 +263,22 @@ TEST_F(DeepeningTest, HistoryIsHalvedBeforeEachDepthFromTheSecond) {
     EXPECT_EQ(searcher->history[BLACK][63][0], 1);
     run(1);  // a single depth halves nothing
     EXPECT_EQ(searcher->history[WHITE][0][63], 250);
+}
+
+TEST_F(DeepeningTest, StopFromAnotherThreadEndsAnUnlimitedSearch) {
+    at(MIDDLEGAME_FEN);
+    std::atomic<int> depths_reported{0};
+    SearchResult r;
+    std::thread worker([&] {
+        SearchLimits unlimited;  // depth 0, no time limit: only the flag can end it
+        r = searcher->iterative_deepening(*pos, unlimited, &stop,
+                                          [&](const SearchInfo&) { depths_reported.fetch_add(1); });
+    });
+    while (depths_reported.load() < 3) std::this_thread::yield();
+    stop.exchange(true);
+    worker.join();
+    EXPECT_NE(r.best_move, MOVE_NONE);
+    EXPECT_GE(r.depth, 3);
+    EXPECT_LT(r.depth, MAX_DEPTH);
+    EXPECT_EQ(pos->state_index, 0);
 }
