@@ -253,3 +253,14 @@ TEST_F(PvsTest, StoreAlwaysReplacesTheSlot) {
     EXPECT_EQ(slot.depth, 2);
     EXPECT_EQ(searcher->tt.probe(other), nullptr);
 }
+
+TEST_F(PvsTest, DeepestPlyStaysWithinTheDocumentedBound) {
+    // Started near the ply limit, with checks and captures about, the search and its
+    // quiescence plies never go past MAX_SEARCH_PLY.
+    at("r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4");
+    searcher->seldepth = 0;
+    search(8, -INF, INF, MAX_PLY - 8);
+    EXPECT_LE(searcher->seldepth, MAX_SEARCH_PLY);
+    EXPECT_GT(searcher->seldepth, MAX_PLY - 1);
+    EXPECT_EQ(pos->state_index, 0);
+}
