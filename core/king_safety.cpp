@@ -111,13 +111,7 @@ ScorePair king_attack(const Position& pos, Color c) {
     for (PieceType k : {KNIGHT, BISHOP, ROOK, QUEEN}) {
         for (Bitboard b = pos.pieces(e, k); b; b &= b - 1) {
             const Square s = lsb(b);
-            Bitboard att;
-            switch (k) {
-                case KNIGHT: att = piece_attacks[KNIGHT][s]; break;
-                case BISHOP: att = bishop_attacks(s, occ); break;
-                case ROOK: att = rook_attacks(s, occ); break;
-                default: att = queen_attacks(s, occ); break;
-            }
+            const Bitboard att = attacks_by_type(k, s, occ);
             if (att & zone) {
                 ++count;
                 units += king_attack_units[k];

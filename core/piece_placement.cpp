@@ -103,13 +103,7 @@ ScorePair mobility(const Position& pos, Color c) {
     for (PieceType k : {KNIGHT, BISHOP, ROOK, QUEEN}) {
         for (Bitboard b = pos.pieces(c, k); b; b &= b - 1) {
             const Square s = lsb(b);
-            Bitboard att;
-            switch (k) {
-                case KNIGHT: att = piece_attacks[KNIGHT][s]; break;
-                case BISHOP: att = bishop_attacks(s, occ); break;
-                case ROOK: att = rook_attacks(s, occ); break;
-                default: att = queen_attacks(s, occ); break;
-            }
+            const Bitboard att = attacks_by_type(k, s, occ);
             const int32_t n = popcount(att & not_own) - mobility_offsets[k];
             v += ScorePair(n * mobility_weights[k].mg, n * mobility_weights[k].eg);
         }

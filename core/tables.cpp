@@ -132,17 +132,6 @@ void init_slider_magics(Bitboard* attack_table, MagicEntry* magics, const int32_
     }
 }
 
-Bitboard attacks_by_type(PieceType kind, Square s, Bitboard occupancy) {
-    switch (kind) {
-        case BISHOP: return bishop_attacks(s, occupancy);
-        case ROOK: return rook_attacks(s, occupancy);
-        case QUEEN: return queen_attacks(s, occupancy);
-        case KNIGHT:
-        case KING: return piece_attacks[kind][s];
-        default: return 0;
-    }
-}
-
 void init_tables() {
     for (Square a = 0; a < 64; ++a)
         for (Square b = 0; b < 64; ++b)

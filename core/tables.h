@@ -58,4 +58,13 @@ inline Bitboard queen_attacks(Square s, Bitboard occupancy) {
 
 // Attacks of a kind known only at run time: magic lookups for sliders, the
 // empty-board set otherwise (empty for PAWN and 0).
-Bitboard attacks_by_type(PieceType kind, Square s, Bitboard occupancy);
+inline Bitboard attacks_by_type(PieceType kind, Square s, Bitboard occupancy) {
+    switch (kind) {
+        case BISHOP: return bishop_attacks(s, occupancy);
+        case ROOK: return rook_attacks(s, occupancy);
+        case QUEEN: return queen_attacks(s, occupancy);
+        case KNIGHT:
+        case KING: return piece_attacks[kind][s];
+        default: return 0;
+    }
+}

@@ -9,17 +9,12 @@
 #include "eval_types.h"
 #include "pawn_cache.h"
 #include "position.h"
-
-void ensure_tables();
+#include "test_support.h"
 
 // Every switch set to `on`.
 EvalFlags flags_all(bool on);
 // Every switch off except the given one.
 EvalFlags flags_only(bool EvalFlags::* field);
-
-// The same position with colours exchanged: ranks flipped, piece case swapped,
-// side to move, castling rights and en-passant square exchanged.
-std::string mirror_fen(const std::string& fen);
 
 class EvalTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "eval_extras.h"
 #include "eval_types.h"
 #include "position.h"
+#include "test_support.h"
 
 inline std::ostream& operator<<(std::ostream& os, ScorePair p) {
     return os << "(" << p.mg << ", " << p.eg << ")";
@@ -29,6 +30,3 @@ protected:
 
 // Every switch set to the same value.
 void set_all_switches(bool on);
-
-// The same position with colours exchanged and the board turned upside down.
-std::string mirror_fen(const std::string& fen);
