@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """pst_tuner on a small fixture of self-play positions: malformed lines are counted
 and skipped, the fit lowers the training error, the written tables keep the given
-rows, bounds and zero rows, and two runs with one seed give identical output."""
+rows, bounds and zero rows, and two runs with one seed give identical output
+whatever their thread counts."""
 import os
 import re
 import subprocess
@@ -47,8 +48,9 @@ GIVEN = [  # (table 0 mg / 1 eg, kind, rank index, values)
 with tempfile.TemporaryDirectory() as tmp:
     first_path, second_path = os.path.join(tmp, "a.cpp"), os.path.join(tmp, "b.cpp")
     args = ["--seed", "7", "--iterations", "60", "--validation", "20", "--l2", "1e-7"]
-    first = run(*args, "--write", first_path, fixture)
-    second = run(*args, "--write", second_path, fixture)
+    # The thread count must not change anything.
+    first = run(*args, "--threads", "1", "--write", first_path, fixture)
+    second = run(*args, "--threads", "3", "--write", second_path, fixture)
     check("tuner exits 0", first.returncode == 0 and second.returncode == 0)
     check("malformed lines counted", "malformed 4" in first.stdout)
     check("same seed, same report", first.stdout.replace(first_path, "") == second.stdout.replace(second_path, ""))

@@ -90,23 +90,27 @@ double fit_scaling_constant(const FitRange& range, const int32_t* params) {
 
 void fit_tables(const FitRange& range, const FitSettings& settings, const std::vector<bool>& fixed,
                 std::vector<double>& params, void (*progress)(int iteration, double error)) {
-    const int threads = std::max(1, settings.threads);
+    // The range is cut into a fixed number of slices, summed in slice order, so the
+    // result does not depend on the number of threads.
+    constexpr int SLICES = 64;
+    const int threads = std::clamp(settings.threads, 1, SLICES);
     const size_t n = range.indices.size();
     if (n == 0) return;
-    std::vector<Chunk> chunks(threads);
-    std::vector<double> m(PARAM_COUNT, 0.0), v(PARAM_COUNT, 0.0);
+    std::vector<Chunk> chunks(SLICES);
+    std::vector<double> m(PARAM_COUNT, 0.0), v(PARAM_COUNT, 0.0), gradient(PARAM_COUNT);
     const double beta1 = 0.9, beta2 = 0.999, epsilon = 1e-12;
     double power1 = 1.0, power2 = 1.0;
     for (int it = 1; it <= settings.iterations; ++it) {
         std::vector<std::thread> workers;
-        for (int c = 0; c < threads; ++c) {
-            const size_t begin = n * c / threads, end = n * (c + 1) / threads;
-            workers.emplace_back(accumulate, std::cref(range), begin, end, std::cref(params), settings.k,
-                                 std::ref(chunks[c]));
+        for (int w = 0; w < threads; ++w) {
+            workers.emplace_back([&, w] {
+                for (int c = w; c < SLICES; c += threads)
+                    accumulate(range, n * c / SLICES, n * (c + 1) / SLICES, params, settings.k, chunks[c]);
+            });
         }
         for (auto& w : workers) w.join();
         double error = 0.0;
-        std::vector<double> gradient(PARAM_COUNT, 0.0);
+        std::fill(gradient.begin(), gradient.end(), 0.0);
         for (const Chunk& c : chunks) {
             error += c.error;
             for (int i = 0; i < PARAM_COUNT; ++i) gradient[i] += c.gradient[i];
@@ -121,8 +125,7 @@ void fit_tables(const FitRange& range, const FitSettings& settings, const std::v
             const double g = gradient[i] / static_cast<double>(n) + 2.0 * settings.l2 * params[i];
             m[i] = beta1 * m[i] + (1.0 - beta1) * g;
             v[i] = beta2 * v[i] + (1.0 - beta2) * g * g;
-            const double step = rate * (m[i] / (1.0 - power1)) /
-                                (std::sqrt(v[i] / (1.0 - power2)) + epsilon);
+            const double step = rate * (m[i] / (1.0 - power1)) / (std::sqrt(v[i] / (1.0 - power2)) + epsilon);
             params[i] = std::clamp(params[i] - step, static_cast<double>(settings.low),
                                    static_cast<double>(settings.high));
         }

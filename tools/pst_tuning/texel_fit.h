@@ -36,7 +36,6 @@ struct FitSettings {
 };
 
 // Projected Adam on the continuous model. fixed[i] entries keep their start value;
-// the others stay within [low, high]. Deterministic: fixed chunks per thread,
-// reduced in order.
+// the others stay within [low, high]. Deterministic, whatever the thread count.
 void fit_tables(const FitRange& range, const FitSettings& settings, const std::vector<bool>& fixed,
                 std::vector<double>& params, void (*progress)(int iteration, double error));
