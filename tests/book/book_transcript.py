@@ -5,12 +5,12 @@ Run in a fresh temporary directory, so that no data/opening_books is within reac
 and the built-in image must be used. Usage: book_transcript.py <path to brelvin>
 """
 import os
-import queue
 import re
-import subprocess
 import sys
 import tempfile
-import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from uci_driver import Engine  # noqa: E402
 
 TIMEOUT = 30.0
 BOOK_LINE = "book: embedded (soviet_masters.bin)  (180358 entries)"
@@ -18,41 +18,18 @@ BOOK_INFO = re.compile(r"^info string book move \(weight ([1-9][0-9]*)\)$")
 PLIES = 6
 
 
-class Engine:
-    def __init__(self, exe, cwd):
-        self.proc = subprocess.Popen([exe], cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, text=True, bufsize=1)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._pump, daemon=True).start()
+def read_until(engine, pred, what):
+    try:
+        return engine.until(pred, TIMEOUT)
+    except AssertionError as ex:
+        fail(f"{ex} (waiting for {what})")
 
-    def _pump(self):
-        for line in self.proc.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
 
-    def send(self, text):
-        self.proc.stdin.write(text + "\n")
-        self.proc.stdin.flush()
-
-    def read_until(self, pred, what):
-        seen = []
-        while True:
-            try:
-                line = self.lines.get(timeout=TIMEOUT)
-            except queue.Empty:
-                fail(f"timed out waiting for {what}; got {seen}")
-            if line is None:
-                fail(f"engine ended while waiting for {what}; got {seen}")
-            seen.append(line)
-            if pred(line):
-                return seen
-
-    def quit(self):
-        self.send("quit")
-        self.proc.stdin.close()
-        rc = self.proc.wait(timeout=TIMEOUT)
-        if rc != 0:
-            fail(f"exit status {rc}, stderr: {self.proc.stderr.read()}")
+def quit_engine(engine):
+    engine.send("quit")
+    _, rc, err = engine.finish(TIMEOUT)
+    if rc != 0:
+        fail(f"exit status {rc}, stderr: {err.decode('utf-8', 'replace')}")
 
 
 def fail(msg):
@@ -62,7 +39,7 @@ def fail(msg):
 
 def fen_of(engine):
     engine.send("d")
-    out = engine.read_until(lambda l: l.startswith("book:"), "the book line of 'd'")
+    out = read_until(engine, lambda l: l.startswith("book:"), "the book line of 'd'")
     fens = [l for l in out if re.match(r"^[1-8pnbrqkPNBRQK]+(/[1-8pnbrqkPNBRQK]+){7} [wb] ", l)]
     if len(fens) != 1:
         fail(f"no FEN in 'd' output: {out}")
@@ -71,11 +48,11 @@ def fen_of(engine):
 
 def play_book_game(exe, cwd):
     """Asks for PLIES book moves from the start; returns them."""
-    e = Engine(exe, cwd)
+    e = Engine(exe, cwd=cwd)
     e.send("uci")
-    e.read_until(lambda l: l == "uciok", "uciok")
+    read_until(e, lambda l: l == "uciok", "uciok")
     e.send("isready")
-    e.read_until(lambda l: l == "readyok", "readyok")
+    read_until(e, lambda l: l == "readyok", "readyok")
 
     _, book_line = fen_of(e)
     if book_line != BOOK_LINE:
@@ -89,7 +66,7 @@ def play_book_game(exe, cwd):
         if side != ("w" if ply % 2 == 0 else "b"):
             fail(f"book move list {moves} was not accepted: {fen}")
         e.send("go wtime 60000 btime 60000 winc 1000 binc 1000")
-        out = e.read_until(lambda l: l.startswith("bestmove"), "bestmove")
+        out = read_until(e, lambda l: l.startswith("bestmove"), "bestmove")
         if len(out) != 2 or not BOOK_INFO.match(out[0]):
             fail(f"ply {ply}: expected a book info line then bestmove, got {out}")
         best = out[1].split()
@@ -101,10 +78,10 @@ def play_book_game(exe, cwd):
     e.send("setoption name OwnBook value false")
     e.send("position startpos")
     e.send("go depth 2")
-    out = e.read_until(lambda l: l.startswith("bestmove"), "bestmove without book")
+    out = read_until(e, lambda l: l.startswith("bestmove"), "bestmove without book")
     if any(l.startswith("info string book") for l in out) or not any(l.startswith("info depth") for l in out):
         fail(f"OwnBook false still answered from the book: {out}")
-    e.quit()
+    quit_engine(e)
     return moves
 
 
@@ -113,9 +90,12 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         cwd = os.path.join(tmp, "a", "b", "c", "d", "e", "f")
         os.makedirs(cwd)
-        first = play_book_game(exe, cwd)
-        # Same seed, same commands: the same book moves.
-        second = play_book_game(exe, cwd)
+        try:
+            first = play_book_game(exe, cwd)
+            # Same seed, same commands: the same book moves.
+            second = play_book_game(exe, cwd)
+        finally:
+            Engine.kill_all()
     if first != second:
         fail(f"two runs drew different book moves: {first} vs {second}")
     print("book moves:", " ".join(first))

@@ -2,53 +2,18 @@
 """Complete self-play games of calvren through its UCI loop, every move checked for
 legality by an independent engine (stockfish "go perft 1"). Exit 77 without stockfish."""
 import os
-import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from reference_engine import position_command, start_reference_or_skip  # noqa: E402
+from uci_driver import Engine  # noqa: E402
+
 EXE = sys.argv[1]
-STOCKFISH = "/usr/games/stockfish"
-if not os.access(STOCKFISH, os.X_OK):
-    print("stockfish not installed: skipping")
-    sys.exit(77)
 
 
-class Uci:
-    def __init__(self, args):
-        self.p = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def read_until(self, prefix):
-        lines = []
-        while True:
-            line = self.p.stdout.readline()
-            if not line:
-                raise RuntimeError("engine ended early; last lines %r" % lines[-5:])
-            line = line.rstrip("\n")
-            lines.append(line)
-            if line.startswith(prefix):
-                return lines
-
-    def close(self):
-        self.send("quit")
-        self.p.stdin.close()
-        return self.p.wait(timeout=60)
-
-
-def legal_moves(reference, position):
-    reference.send(position)
-    reference.send("go perft 1")
-    lines = reference.read_until("Nodes searched")
-    return {l.split(":")[0] for l in lines if ":" in l and not l.startswith("Nodes")}
-
-
-def board_state(reference):
-    """The reference's FEN of its current position: (position key, half-move clock)."""
-    reference.send("d")
-    lines = reference.read_until("Checkers")
-    fen = next(l for l in lines if l.startswith("Fen: "))[5:].split()
+def board_state(reference, position):
+    """The reference's FEN of the position: (position key, half-move clock)."""
+    fen = reference.fen(position)
     return " ".join(fen[:4]), int(fen[4])
 
 
@@ -64,12 +29,12 @@ def play(engine, reference, start, go, options, max_plies):
     moves = []
     seen = {}
     while len(moves) < max_plies:
-        position = start + (" moves " + " ".join(moves) if moves else "")
+        position = position_command(start, moves)
         engine.send(position)
         engine.send(go)
-        lines = engine.read_until("bestmove ")
+        lines = engine.until_prefix("bestmove ")
         best = lines[-1].split()[1]
-        legal = legal_moves(reference, position)
+        legal = reference.legal_moves(position)
         if not legal:
             if best != "0000":
                 return "%s: game over but calvren played %s" % (position, best), ""
@@ -77,8 +42,7 @@ def play(engine, reference, start, go, options, max_plies):
         if best not in legal:
             return "%s: illegal move %s (legal: %s)" % (position, best, " ".join(sorted(legal))), ""
         moves.append(best)
-        reference.send(start + " moves " + " ".join(moves))
-        key, halfmoves = board_state(reference)
+        key, halfmoves = board_state(reference, position_command(start, moves))
         seen[key] = seen.get(key, 0) + 1
         if seen[key] >= 3:
             return None, "threefold repetition after %d plies" % len(moves)
@@ -96,19 +60,30 @@ GAMES = [
     ("position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", "go depth 2", [], 400),
 ]
 
-engine = Uci([EXE])
-reference = Uci([STOCKFISH])
-failures = []
-for start, go, options, plies in GAMES:
-    error, result = play(engine, reference, start, go, options, plies)
-    if error:
-        failures.append(error)
-    else:
-        print("%s, %s: %s" % (start, go, result))
-if engine.close() != 0:
-    failures.append("calvren exit status not 0")
-reference.close()
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
-print("%d self-play games, every move legal" % len(GAMES))
+
+def main():
+    failures = []
+    try:
+        reference = start_reference_or_skip()
+        engine = Engine(EXE)
+        for start, go, options, plies in GAMES:
+            error, result = play(engine, reference, start, go, options, plies)
+            if error:
+                failures.append(error)
+            else:
+                print("%s, %s: %s" % (start, go, result))
+        engine.send("quit")
+        if engine.finish()[1] != 0:
+            failures.append("calvren exit status not 0")
+        reference.quit()
+    finally:
+        Engine.kill_all()
+    if failures:
+        print("\n".join(failures))
+        return 1
+    print("%d self-play games, every move legal" % len(GAMES))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -3,40 +3,22 @@
 announces is checked against the legal moves that an independent program (Debian's
 stockfish, "go perft 1") lists for the same game. Skipped (exit 77) without stockfish."""
 import os
-import re
-import shutil
 import sys
 
-from uci_driver import Engine
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from reference_engine import position_command, start_reference_or_skip  # noqa: E402
+from uci_driver import Engine  # noqa: E402
 
-SKIP = 77
 MAX_PLIES = 70
-REFERENCE = "/usr/games/stockfish"
-
-
-def find_reference():
-    if os.access(REFERENCE, os.X_OK):
-        return REFERENCE
-    return shutil.which("stockfish")
-
-
-def legal_moves(ref, moves):
-    ref.send("position startpos moves " + " ".join(moves) if moves else "position startpos", "go perft 1")
-    lines = ref.until_prefix("Nodes searched")
-    found = set()
-    for line in lines:
-        m = re.fullmatch(r"([a-h][1-8][a-h][1-8][nbrq]?): 1", line.strip())
-        if m:
-            found.add(m.group(1))
-    return found
 
 
 def play(brelvin, ref, game, go):
     moves = []
     brelvin.send("ucinewgame")
     while len(moves) < MAX_PLIES:
-        legal = legal_moves(ref, moves)
-        brelvin.send("position startpos moves " + " ".join(moves) if moves else "position startpos", go)
+        position = position_command("position startpos", moves)
+        legal = ref.legal_moves(position)
+        brelvin.send(position, go)
         lines = brelvin.until_prefix("bestmove")
         words = lines[-1].split()
         move = words[1]
@@ -46,21 +28,16 @@ def play(brelvin, ref, game, go):
         assert move in legal, "game %d: illegal %s after %s (legal: %s)" % (game, move, moves, sorted(legal))
         if len(words) >= 4:
             assert words[2] == "ponder", lines[-1]
-            assert words[3] in legal_moves(ref, moves + [move]), "game %d: illegal ponder %s" % (game, lines[-1])
+            after = ref.legal_moves(position_command("position startpos", moves + [move]))
+            assert words[3] in after, "game %d: illegal ponder %s" % (game, lines[-1])
         moves.append(move)
     return moves, "ply limit"
 
 
 def main():
-    path = find_reference()
-    if not path:
-        print("stockfish not installed: legality reference missing, test skipped")
-        return SKIP
-    brelvin = Engine(sys.argv[1])
-    ref = Engine(path)
     try:
-        ref.send("uci")
-        ref.until(lambda l: l == "uciok")
+        ref = start_reference_or_skip()
+        brelvin = Engine(sys.argv[1])
         # Book moves in the first game (the book's random draws make the games differ),
         # then searched games at small fixed depths and times.
         for game, go in enumerate(["go depth 3", "go movetime 30", "go depth 2 ponder"], 1):

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """UCI transcripts of brelvin: command replies, search control across the two threads,
 position handling, options seen through searches, and bad input."""
+import os
 import re
 import sys
 
-from uci_driver import Engine
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from uci_driver import Engine  # noqa: E402
 
 ENGINE = sys.argv[1]
 START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"

@@ -11,26 +11,37 @@ TIMEOUT = 60.0
 
 class Engine:
     started = []  # every engine of the current case, so a failed case can end them
-    def __init__(self, path, cwd=None):
+
+    def __init__(self, path, args=(), cwd=None):
         self._tmp = None
-        self._stderr = None
         if cwd is None:
             # A fresh directory below the system's temporary one: no book file in
             # reach, so the engine uses its built-in book.
             self._tmp = tempfile.TemporaryDirectory()
             cwd = self._tmp.name
         Engine.started.append(self)
-        self.proc = subprocess.Popen([os.path.abspath(path)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen([os.path.abspath(path), *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, cwd=cwd)
         self.lines = queue.Queue()
         self.transcript = []
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
+        # Drained all along, so a chatty stderr (sanitizer reports) cannot fill the pipe and stall the engine.
+        self._stderr = b""
+        self._err_reader = threading.Thread(target=self._read_stderr, daemon=True)
+        self._err_reader.start()
 
     def _read(self):
         for raw in self.proc.stdout:
             self.lines.put(raw.decode("utf-8", "replace").rstrip("\n"))
         self.lines.put(None)  # end of output
+
+    def _read_stderr(self):
+        self._stderr = self.proc.stderr.read()
+
+    def _stderr_text(self, timeout):
+        self._err_reader.join(timeout)
+        return self._stderr
 
     def send(self, *lines):
         for line in lines:
@@ -79,7 +90,7 @@ class Engine:
             got.append(line)
 
     def finish(self, timeout=TIMEOUT):
-        """Closes input if still open, returns (remaining lines, exit status)."""
+        """Closes input if still open, returns (remaining lines, exit status, stderr bytes)."""
         if not self.proc.stdin.closed:
             try:
                 self.proc.stdin.close()
@@ -87,11 +98,8 @@ class Engine:
                 pass
         got = self.rest(timeout)
         status = self.proc.wait(timeout)
-        err = self.proc.stderr.read()
-        self.proc.stderr.close()
-        self._stderr = err
-        if self._tmp:
-            self._tmp.cleanup()
+        err = self._stderr_text(timeout)
+        self._cleanup()
         return got, status, err
 
     @staticmethod
@@ -108,11 +116,16 @@ class Engine:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        err = self._stderr_text(TIMEOUT)
+        if not self.proc.stdin.closed:
+            try:
+                self.proc.stdin.close()
+            except BrokenPipeError:
+                pass
+        self._cleanup()
+        return err
+
+    def _cleanup(self):
         if self._tmp:
             self._tmp.cleanup()
             self._tmp = None
-        err = self._stderr if self._stderr is not None else b""
-        if not self.proc.stderr.closed:
-            err += self.proc.stderr.read()
-            self.proc.stderr.close()
-        return err
