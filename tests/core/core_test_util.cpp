@@ -62,6 +62,25 @@ Snapshot snapshot(const Position& pos) {
     return s;
 }
 
+namespace {
+
+// The fields that follow from the pieces and rights alone: keys, running sums, check and pin sets.
+void expect_same_derived_fields(const PlyState& x, const PlyState& y) {
+    EXPECT_EQ(x.key, y.key);
+    EXPECT_EQ(x.pawn_key, y.pawn_key);
+    EXPECT_EQ(x.mat, y.mat);
+    EXPECT_EQ(x.pst_mg, y.pst_mg);
+    EXPECT_EQ(x.pst_eg, y.pst_eg);
+    EXPECT_EQ(x.ph_mat, y.ph_mat);
+    EXPECT_EQ(x.checkers, y.checkers);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(x.blockers[c], y.blockers[c]) << "blockers " << c;
+        EXPECT_EQ(x.pinners[c], y.pinners[c]) << "pinners " << c;
+    }
+}
+
+}  // namespace
+
 void expect_same(const Snapshot& a, const Snapshot& b, const std::string& context) {
     SCOPED_TRACE(context);
     EXPECT_EQ(a.fen, b.fen);
@@ -77,37 +96,16 @@ void expect_same(const Snapshot& a, const Snapshot& b, const std::string& contex
     EXPECT_EQ(x.ep_square, y.ep_square);
     EXPECT_EQ(x.rule50, y.rule50);
     EXPECT_EQ(x.plies_from_null, y.plies_from_null);
-    EXPECT_EQ(x.key, y.key);
-    EXPECT_EQ(x.pawn_key, y.pawn_key);
     EXPECT_EQ(x.captured, y.captured);
     EXPECT_EQ(x.last_move, y.last_move);
-    EXPECT_EQ(x.mat, y.mat);
-    EXPECT_EQ(x.pst_mg, y.pst_mg);
-    EXPECT_EQ(x.pst_eg, y.pst_eg);
-    EXPECT_EQ(x.ph_mat, y.ph_mat);
-    EXPECT_EQ(x.checkers, y.checkers);
-    for (int c = 0; c < 2; ++c) {
-        EXPECT_EQ(x.blockers[c], y.blockers[c]) << "blockers " << c;
-        EXPECT_EQ(x.pinners[c], y.pinners[c]) << "pinners " << c;
-    }
+    expect_same_derived_fields(x, y);
 }
 
 void expect_matches_rebuild(const Position& pos, const std::string& context) {
     SCOPED_TRACE(context);
     static Position fresh;  // reused: building a Position allocates its whole state stack
     fresh.set_fen(pos.to_fen());
-    const PlyState &x = *pos.st, &y = *fresh.st;
-    EXPECT_EQ(x.key, y.key);
-    EXPECT_EQ(x.pawn_key, y.pawn_key);
-    EXPECT_EQ(x.mat, y.mat);
-    EXPECT_EQ(x.pst_mg, y.pst_mg);
-    EXPECT_EQ(x.pst_eg, y.pst_eg);
-    EXPECT_EQ(x.ph_mat, y.ph_mat);
-    EXPECT_EQ(x.checkers, y.checkers);
-    for (int c = 0; c < 2; ++c) {
-        EXPECT_EQ(x.blockers[c], y.blockers[c]);
-        EXPECT_EQ(x.pinners[c], y.pinners[c]);
-    }
+    expect_same_derived_fields(*pos.st, *fresh.st);
     EXPECT_EQ(0, std::memcmp(pos.pawn_file_bits, fresh.pawn_file_bits, sizeof pos.pawn_file_bits));
     for (int k = 0; k < 7; ++k) EXPECT_EQ(pos.by_type[k], fresh.by_type[k]);
 }
