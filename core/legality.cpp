@@ -1,5 +1,6 @@
 // Legality of a pseudo-legal move, pseudo-legality of an arbitrary (stored) move,
 // and whether a move gives check, all without making the move.
+#include "movegen.h"
 #include "position.h"
 #include "tables.h"
 
@@ -15,33 +16,13 @@ bool Position::is_legal(Move m) const {
         const Square cap = us == WHITE ? to - 8 : to + 8;
         const Bitboard theirs = by_color[them] & ~square_bb(cap);
         const Bitboard occ = (occupancy() ^ square_bb(from) ^ square_bb(cap)) | square_bb(to);
-        return !((pawn_attacks[us][ksq] & theirs & by_type[PAWN]) |
-                 (piece_attacks[KNIGHT][ksq] & theirs & by_type[KNIGHT]) |
-                 (rook_attacks(ksq, occ) & theirs & (by_type[ROOK] | by_type[QUEEN])) |
-                 (bishop_attacks(ksq, occ) & theirs & (by_type[BISHOP] | by_type[QUEEN])) |
-                 (piece_attacks[KING][ksq] & theirs & by_type[KING]));
+        return !(square_attackers(ksq, occ) & theirs);
     }
     if (kind == MOVE_CASTLING) return true;
     if (type_of(board[from]) == KING) return !(square_attackers(to, occupancy() ^ square_bb(from)) & by_color[them]);
     // Our blockers are empty without a king, so the king square is looked up only when it exists.
     return !(st->blockers[us] & square_bb(from)) || (line_squares[from][to] & square_bb(king_square(us)));
 }
-
-namespace {
-
-struct CastlingRecord {
-    CastlingRights right;
-    Square king_from, king_to, rook;
-};
-
-constexpr CastlingRecord castling_records[4] = {
-    {WHITE_OO, SQ_E1, SQ_G1, SQ_H1},
-    {WHITE_OOO, SQ_E1, SQ_C1, SQ_A1},
-    {BLACK_OO, SQ_E8, SQ_G8, SQ_H8},
-    {BLACK_OOO, SQ_E8, SQ_C8, SQ_A8},
-};
-
-}  // namespace
 
 bool Position::is_pseudo_legal(Move m) const {
     if (m == MOVE_NONE || m == MOVE_NULL) return false;
@@ -55,20 +36,13 @@ bool Position::is_pseudo_legal(Move m) const {
     const Bitboard occ = occupancy();
 
     if (kind == MOVE_CASTLING) {
+        // Exactly the castling moves the generator would produce here.
         if (k != KING || st->checkers) return false;
-        for (const CastlingRecord& r : castling_records) {
-            if (r.king_from != from || r.king_to != to || (r.right == WHITE_OO || r.right == WHITE_OOO) != (us == WHITE))
-                continue;
-            if (!(st->castling_rights & r.right)) return false;
-            if (board[r.rook] != make_piece(us, ROOK)) return false;
-            if (between_squares[from][r.rook] & occ) return false;
-            const int step = to > from ? 1 : -1;
-            for (Square s = from;; s += step) {
-                if (square_attackers(s, occ) & by_color[them]) return false;
-                if (s == to) break;
-            }
-            return true;
-        }
+        ScoredMove castles[2];
+        const ScoredMove* const end = us == WHITE ? generate_castling<WHITE>(*this, castles, castles + 2)
+                                                  : generate_castling<BLACK>(*this, castles, castles + 2);
+        for (const ScoredMove* c = castles; c != end; ++c)
+            if (move_from(c->move) == from && move_to(c->move) == to) return true;
         return false;
     }
 
@@ -115,8 +89,8 @@ bool Position::move_gives_check(Move m) const {
     if (discovered) return true;
 
     if (kind == MOVE_CASTLING) {
-        const Square rook_home = to == SQ_G1 ? SQ_H1 : to == SQ_C1 ? SQ_A1 : to == SQ_G8 ? SQ_H8 : SQ_A8;
-        const Square rook_to = to == SQ_G1 ? SQ_F1 : to == SQ_C1 ? SQ_D1 : to == SQ_G8 ? SQ_F8 : SQ_D8;
+        Square rook_home, rook_to;
+        castling_rook_squares(to, rook_home, rook_to);
         const Bitboard occ2 = (occ & ~square_bb(from) & ~square_bb(rook_home)) | square_bb(rook_to) | square_bb(to);
         return (rook_attacks(rook_to, occ2) & king_bb) != 0;
     }

@@ -6,20 +6,6 @@
 #include "tables.h"
 #include "zobrist.h"
 
-namespace {
-
-// Rook squares of a castling move, chosen by the king's destination.
-void castling_rook_squares(Square king_to, Square& rook_from, Square& rook_to) {
-    switch (king_to) {
-        case SQ_G1: rook_from = SQ_H1; rook_to = SQ_F1; break;
-        case SQ_G8: rook_from = SQ_H8; rook_to = SQ_F8; break;
-        case SQ_C1: rook_from = SQ_A1; rook_to = SQ_D1; break;
-        default: rook_from = SQ_A8; rook_to = SQ_D8; break;
-    }
-}
-
-}  // namespace
-
 void Position::make_move(Move m) {
     // Callers keep game line plus search within the stack (remaining_states()).
     assert(state_index + 1 < STATE_STACK_SIZE);

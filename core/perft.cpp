@@ -10,14 +10,14 @@ uint64_t perft(Position& pos, int32_t depth) {
     ScoredMove list[MAX_MOVES];
     ScoredMove* const end = generate_moves(pos, list);
     uint64_t count = 0;
-    if (depth == 1) {
+    if (depth <= 1) {
         for (ScoredMove* m = list; m != end; ++m) count += pos.is_legal(m->move);
         return count;
     }
     for (ScoredMove* m = list; m != end; ++m) {
         if (!pos.is_legal(m->move)) continue;
         pos.make_move(m->move);
-        count += depth - 1 >= 1 ? perft(pos, depth - 1) : 1;
+        count += perft(pos, depth - 1);
         pos.unmake_move(m->move);
     }
     return count;

@@ -11,6 +11,16 @@
 
 inline constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
+// Rook squares of a castling move, chosen by the king's destination.
+constexpr void castling_rook_squares(Square king_to, Square& rook_from, Square& rook_to) {
+    switch (king_to) {
+        case SQ_G1: rook_from = SQ_H1; rook_to = SQ_F1; break;
+        case SQ_G8: rook_from = SQ_H8; rook_to = SQ_F8; break;
+        case SQ_C1: rook_from = SQ_A1; rook_to = SQ_D1; break;
+        default: rook_from = SQ_A8; rook_to = SQ_D8; break;
+    }
+}
+
 inline constexpr int32_t STATE_STACK_SIZE = 4096;  // root state + at most 4095 moves and null moves
 
 // Everything a move changes besides the pieces.

@@ -1,7 +1,6 @@
 // The "perft" command: a fixed suite of positions with known node counts, or the
 // divide (count below each legal root move) of one position.
 #include <chrono>
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -64,7 +63,7 @@ int run_perft_suite() {
     for (const PerftCase& c : perft_suite) {
         pos.set_fen(c.fen);
         const int64_t start = now_ns();
-        const uint64_t count = c.depth > 0 ? perft(pos, c.depth) : 1;
+        const uint64_t count = perft(pos, c.depth);
         const int64_t stop = now_ns();
         const bool ok = count == c.expected;
         if (ok) ++passed;
