@@ -59,8 +59,7 @@ void run_bench(int32_t depth) {
     // Both are large; keep them off the stack.
     auto pos = std::make_unique<Position>();
     auto searcher = std::make_unique<Searcher>();
-    searcher->tt.resize(BENCH_TT_ENTRIES);
-    searcher->clear();
+    searcher->tt.resize(BENCH_TT_ENTRIES);  // each position clears it before its search
     const std::atomic<bool> stop{false};
 
     uint64_t total_nodes = 0;

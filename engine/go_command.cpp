@@ -60,17 +60,11 @@ SearchLimits compute_search_limits(const GoParams& params, Color side_to_move,
 }
 
 void Engine::go(std::istream& words) {
-    if (search_thread.joinable()) {
-        stop_requested.exchange(true);
-        search_thread.join();
-        run_deferred_commands();
-    }
-    stop_requested.exchange(false);
+    stop_search();  // also clears the stop request
 
     const GoParams params = parse_go_params(words);
     const SearchLimits limits = compute_search_limits(params, pos.side_to_move, move_overhead_ms);
 
-    stop_requested.exchange(false);
     search_finished_.store(false);
     try {
         search_thread = std::thread(&Engine::go_worker, this, limits, params.no_book);

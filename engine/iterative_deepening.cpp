@@ -5,12 +5,6 @@
 #include "movegen.h"
 #include "searcher.h"
 
-namespace {
-
-inline bool is_real_move(Move m) { return m != MOVE_NONE && m != MOVE_NULL; }
-
-}  // namespace
-
 SearchResult Searcher::iterative_deepening(Position& pos, const SearchLimits& limits,
                                            const std::atomic<bool>* flag,
                                            const InfoCallback& on_info) {
@@ -28,23 +22,17 @@ SearchResult Searcher::iterative_deepening(Position& pos, const SearchLimits& li
     SearchResult result;
 
     ScoredMove moves[MAX_MOVES];
-    ScoredMove* const gen_end = generate_moves(pos, moves);
-    int32_t legal = 0;
-    Move last_legal = MOVE_NONE;
-    for (ScoredMove* sm = moves; sm < gen_end; ++sm) {
-        if (pos.is_legal(sm->move)) {
-            ++legal;
-            last_legal = sm->move;
-        }
-    }
+    const int32_t legal =
+        static_cast<int32_t>(keep_legal(pos, moves, generate_moves(pos, moves)) - moves);
     if (legal == 0) return result;
 
     if (legal == 1) {
         // Nothing to choose: answer without searching.
-        result.best_move = last_legal;
+        const Move only = moves[0].move;
+        result.best_move = only;
         result.nodes = 1;
-        result.pv = {last_legal};
-        result.lines = {PvLine{0, {last_legal}}};
+        result.pv = {only};
+        result.lines = {PvLine{0, {only}}};
         result.time_ms = elapsed_ms();
         if (on_info) {
             SearchInfo info;
@@ -56,7 +44,7 @@ SearchResult Searcher::iterative_deepening(Position& pos, const SearchLimits& li
             info.nps = 0;
             info.time_ms = result.time_ms;
             info.hashfull = tt.hashfull();
-            info.pv = {last_legal};
+            info.pv = {only};
             on_info(info);
         }
         return result;

@@ -18,9 +18,7 @@ constexpr int32_t QS_PROMOTION_BASE = 500200;
 constexpr int32_t QS_OTHER_SCORE = 100000;
 
 // A special move (tt move, killer, countermove) only counts when it is a real move.
-inline bool matches(Move special, Move m) {
-    return special != MOVE_NONE && special != MOVE_NULL && special == m;
-}
+inline bool matches(Move special, Move m) { return is_real_move(special) && special == m; }
 
 inline int32_t mvv_lva(const int32_t* board, Square from, Square to) {
     return GOOD_CAPTURE_BASE + 10 * piece_value[type_of(board[to])] - piece_value[type_of(board[from])];
@@ -44,9 +42,8 @@ void sort_moves(MoveRange list) {
 void Searcher::score_moves(const Position& pos, MoveRange list, Move tt_move, int32_t ply) const {
     if (list.begin == list.end) return;
     const Move last = pos.st->last_move;
-    const Move counter = (last != MOVE_NONE && last != MOVE_NULL)
-                             ? countermoves[move_from(last)][move_to(last)]
-                             : MOVE_NONE;
+    const Move counter =
+        is_real_move(last) ? countermoves[move_from(last)][move_to(last)] : MOVE_NONE;
     const Move killer0 = killers[ply][0];
     const Move killer1 = killers[ply][1];
     const int32_t* board = pos.board;

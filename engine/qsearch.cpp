@@ -13,11 +13,6 @@ namespace {
 constexpr int32_t DELTA_MARGIN = 1100;
 constexpr int32_t QUIET_CHECK_MIN_QDEPTH = 5;  // quiet checks while qdepth > 4
 
-inline bool is_capture(const Position& pos, Move m) {
-    const MoveKind kind = move_kind(m);
-    return (pos.board[move_to(m)] != 0 && kind != MOVE_CASTLING) || kind == MOVE_EN_PASSANT;
-}
-
 }  // namespace
 
 int32_t Searcher::qsearch(Position& pos, int32_t alpha, int32_t beta, int32_t ply, int32_t qdepth,
@@ -37,10 +32,7 @@ int32_t Searcher::qsearch(Position& pos, int32_t alpha, int32_t beta, int32_t pl
 
     if (st->checkers != 0) {
         // Evasions: every legal move, captures first, no stand pat.
-        ScoredMove* const gen_end = generate_moves(pos, moves);
-        ScoredMove* end = moves;
-        for (ScoredMove* sm = moves; sm < gen_end; ++sm)
-            if (pos.is_legal(sm->move)) *end++ = *sm;
+        ScoredMove* const end = keep_legal(pos, moves, generate_moves(pos, moves));
         if (end == moves) return ply - SCORE_MATE;
         if (qdepth <= 0) return static_value();
         score_captures(pos.board, MoveRange{moves, end}, false);

@@ -12,8 +12,7 @@ int32_t Searcher::search_root(Position& pos, int32_t depth, int32_t alpha, int32
     Move tt_move = MOVE_NONE;
     if (const TTEntry* e = tt.probe(st->key)) {
         // Only the move is used here: the root window is never a null window.
-        if (e->move != MOVE_NONE && e->move != MOVE_NULL && pos.is_pseudo_legal(e->move))
-            tt_move = e->move;
+        if (pos.is_pseudo_legal(e->move)) tt_move = e->move;
     }
 
     const bool in_check = st->checkers != 0;

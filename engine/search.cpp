@@ -11,11 +11,6 @@ namespace {
 constexpr int32_t FIFTY_MOVE_PLIES = 150;
 constexpr int32_t LMP_LIMITS[3] = {5, 10, 20};
 
-inline bool is_capture(const Position& pos, Move m) {
-    const MoveKind kind = move_kind(m);
-    return (pos.board[move_to(m)] != 0 && kind != MOVE_CASTLING) || kind == MOVE_EN_PASSANT;
-}
-
 inline bool outside_mate_range(int32_t v) { return v < -MATE_THRESHOLD || v > MATE_THRESHOLD; }
 
 // The position repeats one with the same side to move within the reversible stretch.
@@ -58,8 +53,7 @@ int32_t Searcher::search(Position& pos, int32_t depth, int32_t alpha, int32_t be
                 (e->bound == BOUND_UPPER && s <= alpha))
                 return s;
         }
-        if (e->move != MOVE_NONE && e->move != MOVE_NULL && pos.is_pseudo_legal(e->move))
-            tt_move = e->move;
+        if (pos.is_pseudo_legal(e->move)) tt_move = e->move;
     }
 
     const bool in_check = st->checkers != 0;
@@ -88,12 +82,8 @@ int32_t Searcher::search(Position& pos, int32_t depth, int32_t alpha, int32_t be
         if (prune_iir && tt_move == MOVE_NONE && depth >= 4) --depth;
     }
 
-    // Legal moves are compacted in place, keeping generation order.
     ScoredMove moves[MAX_MOVES];
-    ScoredMove* const gen_end = generate_moves(pos, moves);
-    ScoredMove* legal_end = moves;
-    for (ScoredMove* sm = moves; sm < gen_end; ++sm)
-        if (pos.is_legal(sm->move)) *legal_end++ = *sm;
+    ScoredMove* const legal_end = keep_legal(pos, moves, generate_moves(pos, moves));
     if (legal_end == moves) return in_check ? ply - SCORE_MATE : 0;
 
     const MoveRange list{moves, legal_end};

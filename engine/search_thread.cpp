@@ -70,12 +70,12 @@ void Engine::go_worker(SearchLimits limits, bool no_book) {
             }
         }
         Move best = result.best_move;
-        if (best == MOVE_NONE || best == MOVE_NULL) best = first_legal_move(pos);
+        if (!is_real_move(best)) best = first_legal_move(pos);
         if (best == MOVE_NONE) {
             reply = "bestmove 0000";
         } else {
             reply = "bestmove " + move_to_uci(best);
-            if (result.ponder_move != MOVE_NONE && result.ponder_move != MOVE_NULL)
+            if (is_real_move(result.ponder_move))
                 reply += " ponder " + move_to_uci(result.ponder_move);
         }
     }

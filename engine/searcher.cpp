@@ -48,7 +48,7 @@ void Searcher::update_quiet_cutoff(const Position& pos, Move m, int32_t depth, i
     h = (h > std::numeric_limits<int32_t>::max() - bonus) ? std::numeric_limits<int32_t>::max()
                                                           : h + bonus;
     const Move last = pos.st->last_move;
-    if (last != MOVE_NONE && last != MOVE_NULL) countermoves[move_from(last)][move_to(last)] = m;
+    if (is_real_move(last)) countermoves[move_from(last)][move_to(last)] = m;
 }
 
 void Searcher::store_entry(uint64_t key, int32_t best, Move best_move, int32_t depth,
