@@ -59,25 +59,17 @@ uint32_t material_cap(const Material& x, const Material& y) {
 
 constexpr int square_color(int32_t s) { return ((s & 7) ^ (s >> 3)) & 1; }
 
-Square king_square(const Position& pos, Color c) {
-    const Bitboard k = pos.by_type[KING] & pos.by_color[c];
-    return k ? lsb(k) : NO_SQUARE;
-}
-
 // True when c holds exactly the given men besides its king.
 bool has_exactly(const Material& m, int p, int n, int b, int r, int q) {
     return m.pawns == p && m.knights == n && m.bishops == b && m.rooks == r && m.queens == q;
 }
 
-}  // namespace
-
-void detect_known_draws(const Position& pos, const PawnEntry& entry, uint32_t scale[2]) {
-    const Material mat[2] = {count_material(pos, WHITE), count_material(pos, BLACK)};
-
+// detect_known_draws on material the caller has already counted.
+void known_draws(const Position& pos, const PawnEntry& entry, const Material mat[2], uint32_t scale[2]) {
     for (Color s = WHITE; s <= BLACK; ++s) {
         const Color o = s ^ 1;
         const Material& m = mat[s];
-        const Square ek = king_square(pos, o);  // NO_SQUARE: file 0, rank index 8
+        const Square ek = pos.king_square(o);  // NO_SQUARE: file 0, rank index 8
         const Bitboard own_pawns = pos.by_type[PAWN] & pos.by_color[s];
         const Bitboard own_bishops = pos.by_type[BISHOP] & pos.by_color[s];
         const bool other_has_piece = mat[o].pieces() >= 1;
@@ -157,10 +149,17 @@ void detect_known_draws(const Position& pos, const PawnEntry& entry, uint32_t sc
     if (drawn) scale[WHITE] = scale[BLACK] = 1;
 }
 
+}  // namespace
+
+void detect_known_draws(const Position& pos, const PawnEntry& entry, uint32_t scale[2]) {
+    const Material mat[2] = {count_material(pos, WHITE), count_material(pos, BLACK)};
+    known_draws(pos, entry, mat, scale);
+}
+
 void draw_multiplier(const Position& pos, uint32_t scale[2]) {
-    const Material w = count_material(pos, WHITE);
-    const Material b = count_material(pos, BLACK);
-    const Material mat[2] = {w, b};
+    const Material mat[2] = {count_material(pos, WHITE), count_material(pos, BLACK)};
+    const Material& w = mat[WHITE];
+    const Material& b = mat[BLACK];
 
     scale[WHITE] = material_cap(w, b);
     scale[BLACK] = material_cap(b, w);
@@ -181,13 +180,13 @@ void draw_multiplier(const Position& pos, uint32_t scale[2]) {
         if (m.knights || m.rooks || m.queens || m.pawns == 0 || (file != 0 && file != 7)) continue;
         const Square q = s == WHITE ? file + 56 : file;
         // A missing defending king reads the all-zero row of the distance table.
-        const Square ek = king_square(pos, s ^ 1);
+        const Square ek = pos.king_square(s ^ 1);
         const Bitboard q_colour = square_color(q) ? ~DARK_SQUARES : DARK_SQUARES;
         const Bitboard bishops = pos.by_type[BISHOP] & pos.by_color[s];
         if (square_distance[ek][q] <= 1 && !(bishops & q_colour)) scale[s] = 0;
     }
 
-    detect_known_draws(pos, entry, scale);
+    known_draws(pos, entry, mat, scale);
 
     scale[WHITE] = std::min(scale[WHITE], cap[WHITE]);
     scale[BLACK] = std::min(scale[BLACK], cap[BLACK]);

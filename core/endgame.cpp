@@ -22,8 +22,6 @@ constexpr int sign(int v) { return (v > 0) - (v < 0); }
 // for such a position.
 constexpr bool kings_on_board(int32_t a, int32_t b) { return on_board(a) && on_board(b); }
 
-Square lowest_or_none(Bitboard b) { return b ? lsb(b) : NO_SQUARE; }
-
 }  // namespace
 
 bool is_insufficient_material(const Position& pos) {
@@ -60,11 +58,10 @@ EndgameSquares* normalize_endgame(EndgameSquares* out, const Position& pos, Colo
         return (mirror ? 7 - f : f) + 8 * (c == BLACK ? 7 - r : r);
     };
 
-    const Bitboard kings = pos.by_type[KING];
-    out->own_king = turn(lowest_or_none(kings & pos.by_color[c]));
+    out->own_king = turn(pos.king_square(c));
     out->own_pawn = turn(p);
-    out->enemy_king = turn(lowest_or_none(kings & pos.by_color[e]));
-    const Bitboard pieces = ~(pos.by_type[PAWN] | kings);
+    out->enemy_king = turn(pos.king_square(e));
+    const Bitboard pieces = ~(pos.by_type[PAWN] | pos.by_type[KING]);
     if (const Bitboard own = pieces & pos.by_color[c]) out->own_piece = turn(lsb(own));
     if (const Bitboard enemy = pieces & pos.by_color[e]) out->enemy_piece = turn(lsb(enemy));
     out->own_to_move = pos.side_to_move == c;

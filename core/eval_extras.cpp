@@ -33,7 +33,7 @@ int32_t trapped_pieces(const Position& pos, Color c) {
     return p;
 }
 
-int32_t eval_extras(const Position& pos) {
+int32_t eval_extras_terms(const Position& pos) {
     const EvalFlags& fl = eval_flags;
     if (!(fl.doubled_pawns || fl.isolated_pawns || fl.backward_pawns || fl.outposts || fl.rook_placement ||
           fl.bishop_pair || fl.king_passer || fl.minor_center || fl.mobility || fl.king_safety ||
@@ -51,9 +51,7 @@ int32_t eval_extras(const Position& pos) {
         v += blend(rook_queen(pos, WHITE) - rook_queen(pos, BLACK), t);
     else if (fl.rook_placement)
         v += rook_placement(pos, WHITE) - rook_placement(pos, BLACK);
-    if (fl.passers2)
-        v += blend(passers2(pos, WHITE) - passers2(pos, BLACK), t) -
-             (passed_pawn_bonus_white(pos) - passed_pawn_bonus_black(pos));
+    if (fl.passers2) v += blend(passers2(pos, WHITE) - passers2(pos, BLACK), t);
     if (fl.bishop_pair) v += bishop_pair(pos, WHITE) - bishop_pair(pos, BLACK);
     if (fl.minor_center) v += minor_center(pos, WHITE) - minor_center(pos, BLACK);
     if (fl.king_passer) v += king_passer(pos);
@@ -67,5 +65,12 @@ int32_t eval_extras(const Position& pos) {
     }
     if (fl.trapped)
         v += static_cast<int32_t>((trapped_pieces(pos, BLACK) - trapped_pieces(pos, WHITE)) * t);
+    return v;
+}
+
+int32_t eval_extras(const Position& pos) {
+    int32_t v = eval_extras_terms(pos);
+    // The detailed passed-pawn term stands in for the plain bonus the driver adds.
+    if (eval_flags.passers2) v -= passed_pawn_bonus_white(pos) - passed_pawn_bonus_black(pos);
     return v;
 }

@@ -14,13 +14,14 @@ int32_t evaluate(const Position& pos) {
     const bool white_to_move = pos.side_to_move == WHITE;
     const int32_t fast = evaluate_fast(pos.side_to_move, *pos.st);
 
-    // White's point of view from here on.
-    int32_t k = passed_pawn_bonus_white(pos) - passed_pawn_bonus_black(pos);
+    // White's point of view from here on. With passers2 on, eval_extras would take
+    // the plain passed-pawn bonus back out, so neither side of that is computed.
+    int32_t k = flags.passers2 ? 0 : passed_pawn_bonus_white(pos) - passed_pawn_bonus_black(pos);
     if (!flags.no_development) k += development_score_white(pos) - development_score_black(pos);
     // The quadratic king danger is only a fallback for the king-safety terms.
     if (!(flags.king_safety || flags.king_attack || flags.king_shelter))
         k -= king_danger_term(king_danger_white(pos), king_danger_black(pos));
-    k += eval_extras(pos);
+    k += eval_extras_terms(pos);
 
     if (!flags.drawmul) return white_to_move ? fast + k : fast - k;
 

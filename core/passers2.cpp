@@ -17,17 +17,6 @@ constexpr int32_t BASE_UNSTOPPABLE = 920;
 constexpr int32_t BASE_FREE = 180;
 constexpr int32_t BASE_BLOCKED = 120;
 
-// Pieces of colour side in occ that attack sq with occupancy occ.
-Bitboard attackers_of(const Position& pos, Square sq, Color side, Bitboard occ) {
-    const Bitboard bishops_queens = pos.by_type[BISHOP] | pos.by_type[QUEEN];
-    const Bitboard rooks_queens = pos.by_type[ROOK] | pos.by_type[QUEEN];
-    const Bitboard att = (pawn_attacks[side ^ 1][sq] & pos.by_type[PAWN]) |
-                         (piece_attacks[KNIGHT][sq] & pos.by_type[KNIGHT]) |
-                         (piece_attacks[KING][sq] & pos.by_type[KING]) |
-                         (bishop_attacks(sq, occ) & bishops_queens) | (rook_attacks(sq, occ) & rooks_queens);
-    return att & pos.by_color[side] & occ;
-}
-
 // Swap-off of c's pawn stepping from s to the empty stop square; true when the
 // step does not lose material.
 bool step_is_safe(const Position& pos, Color c, Square s, Square stop) {
@@ -38,7 +27,8 @@ bool step_is_safe(const Position& pos, Color c, Square s, Square stop) {
     gain[0] = 0;
     int d = 0;
     for (;;) {
-        const Bitboard att = attackers_of(pos, stop, side, occ);
+        // Pieces already taken off occ no longer attack.
+        const Bitboard att = pos.square_attackers(stop, occ) & pos.by_color[side] & occ;
         if (att == 0) break;
         PieceType kind = PAWN;
         while ((att & pos.by_type[kind]) == 0) ++kind;
