@@ -176,13 +176,6 @@ def build_tree(book, rnd):
     # book order, probability, plies). The sequence number keeps ties in a fixed order.
     heap = []
     seq = 0
-    start = Position()
-    for order, (f, t, w) in enumerate(ROOT_MOVES):
-        pos = start.copy()
-        frm, to = pos.play(square(f), square(t), 0)
-        node = Node(frm, to, w, order)
-        roots.append(node)
-    count = len(roots)
     root_total = sum(w for _f, _t, w in ROOT_MOVES)
 
     def push_children(node, pos, prob, plies):
@@ -194,10 +187,13 @@ def build_tree(book, rnd):
             seq += 1
             heapq.heappush(heap, (-p, seq, node, pos, move, weight, order, p, plies + 1))
 
-    for node, (f, t, w) in zip(roots, ROOT_MOVES):
-        pos = start.copy()
-        pos.play(square(f), square(t), 0)
+    for order, (f, t, w) in enumerate(ROOT_MOVES):
+        pos = Position()
+        frm, to = pos.play(square(f), square(t), 0)
+        node = Node(frm, to, w, order)
+        roots.append(node)
         push_children(node, pos, w / root_total, 1)
+    count = len(roots)
 
     while heap and count < TREE_ENTRIES:
         _prio, _s, parent, pos, move, weight, order, prob, plies = heapq.heappop(heap)

@@ -11,8 +11,9 @@ Usage: tools/make_perft_fixture.py [output] [--stockfish PATH]
 """
 import argparse
 import random
-import subprocess
 import sys
+
+from uci_pipe import UciPipe
 
 SEEDS = [
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -45,44 +46,20 @@ TARGET = 230            # positions in the fixture
 NODE_BUDGET = 160_000_000  # total of the depth-4 counts
 
 
-class Engine:
-    def __init__(self, path):
-        self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.send("uci")
-        self.read_until("uciok")
-
-    def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def read_until(self, prefix):
-        lines = []
-        while True:
-            line = self.p.stdout.readline()
-            if not line:
-                raise RuntimeError("engine ended")
-            line = line.rstrip("\n")
-            if line.startswith(prefix):
-                return lines, line
-            lines.append(line)
-
+class Engine(UciPipe):
     def perft(self, fen, depth):
         self.send(f"position fen {fen}")
         self.send(f"go perft {depth}")
-        lines, last = self.read_until("Nodes searched:")
+        *lines, last = self.read_until("Nodes searched:")
         moves = [l.split(":")[0] for l in lines if ":" in l and not l.startswith("info")]
         return int(last.split(":")[1]), moves
 
     def describe(self, fen, moves=()):
         self.send(f"position fen {fen}" + (" moves " + " ".join(moves) if moves else ""))
         self.send("d")
-        lines, last = self.read_until("Checkers:")
+        *lines, last = self.read_until("Checkers:")
         fen_line = next(l for l in lines if l.startswith("Fen: "))
         return fen_line[5:].strip(), last[len("Checkers:"):].strip() != ""
-
-    def quit(self):
-        self.send("quit")
-        self.p.wait()
 
 
 def pinned_piece_present(fen):

@@ -1,31 +1,18 @@
 """A brelvin process driven through its UCI protocol, one request at a time."""
+import os
 import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from uci_pipe import UciPipe  # noqa: E402
 
 
-class UciEngine:
+class UciEngine(UciPipe):
     def __init__(self, path, options=()):
-        self.proc = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        self.send("uci")
-        self.read_until("uciok")
+        super().__init__(path, stderr=subprocess.DEVNULL)
         for name, value in options:
             self.set_option(name, value)
         self.sync()
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def read_until(self, prefix):
-        lines = []
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("engine ended unexpectedly")
-            line = line.rstrip("\r\n")
-            lines.append(line)
-            if line.startswith(prefix):
-                return lines
 
     def sync(self):
         self.send("isready")
@@ -81,11 +68,3 @@ class UciEngine:
                 moves.append((words[words.index("pv") + 1], value))
         self.set_option("MultiPV", "1")
         return moves
-
-    def quit(self):
-        try:
-            self.send("quit")
-            self.proc.wait(timeout=10)
-        except (OSError, subprocess.TimeoutExpired):
-            self.proc.kill()
-            self.proc.wait()
