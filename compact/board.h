@@ -33,6 +33,9 @@ struct Move {
 };
 static_assert(sizeof(Move) == 4, "a move is copied as one 32-bit value");
 
+// Kind of a piece code of either colour (0 for an empty cell).
+constexpr int kind_of(int8_t piece) { return piece < 0 ? -piece : piece; }
+
 constexpr bool is_empty_move(const Move& m) { return m.from == 0 && m.to == 0 && m.promo == 0 && m.flag == 0; }
 constexpr bool same_move(const Move& a, const Move& b) {
     return a.from == b.from && a.to == b.to && a.promo == b.promo && a.flag == b.flag;

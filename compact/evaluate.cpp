@@ -63,7 +63,7 @@ int32_t evaluate() {
         if (!on_board(sq)) continue;
         const int8_t p = board.squares[sq];
         if (p == 0) continue;
-        const int kind = abs_int(p);
+        const int kind = kind_of(p);
         const int index = cell_index(sq);
         if (p > 0) {
             material = static_cast<int16_t>(material + piece_value[kind]);

@@ -244,12 +244,11 @@ void unmake_move(const Undo* undo) {
 }
 
 bool has_legal_move() {
-    Move moves[MAX_MOVES];
+    // Make, the king test and unmake leave move_list alone: no copy needed.
     const int n = generate_moves();
-    for (int i = 0; i < n; ++i) moves[i] = move_list[i];
     for (int i = 0; i < n; ++i) {
         Undo undo;
-        make_move(&moves[i], &undo);
+        make_move(&move_list[i], &undo);
         const bool legal = mover_king_safe();
         unmake_move(&undo);
         if (legal) return true;

@@ -30,8 +30,6 @@ constexpr int QUIESCE_EXTRA_PLIES = 5;
 constexpr int MAX_CHECK_EXTENSIONS = 2;  // consecutive ones on a path
 constexpr int32_t DELTA_MARGIN = 200;
 
-inline int kind_of(int8_t p) { return p < 0 ? -p : p; }
-
 inline int32_t order_score(const Move& m, int ply) {
     const int8_t victim = board.squares[m.to];
     if (victim != 0) return 10000 + 8 * piece_value[kind_of(victim)] - piece_value[kind_of(board.squares[m.from])];

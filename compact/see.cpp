@@ -69,8 +69,6 @@ int next_capturer(int to, bool white, int* value) {
     return best;
 }
 
-inline int kind_of(int8_t p) { return p < 0 ? -p : p; }
-
 }  // namespace
 
 int32_t see(uint32_t from_arg, uint32_t to_arg) {

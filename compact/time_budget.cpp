@@ -1,6 +1,5 @@
 #include "time_budget.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +11,6 @@ constexpr int32_t DEFAULT_MOVES_TO_GO = 30;
 }  // namespace
 
 int32_t read_int(const char* text) {
-    errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(text, &end, 10);
     if (end == text) return 0;

@@ -204,11 +204,9 @@ void apply_uci_move(const char* text, int32_t record) {
     const int from = (text[0] - 'a') + 16 * (text[1] - '1');
     const int to = (text[2] - 'a') + 16 * (text[3] - '1');
 
-    Move moves[MAX_MOVES];
     const int n = generate_moves();
-    std::memcpy(moves, move_list, sizeof(Move) * static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const Move& m = moves[i];
+        const Move& m = move_list[i];
         if (m.from != from || m.to != to) continue;
         if (promo == 0 ? m.flag == FLAG_PROMOTION : (m.flag != FLAG_PROMOTION || m.promo != promo)) continue;
         Undo undo;
