@@ -3,7 +3,6 @@
 #include "opening_book.h"
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 #include <fstream>
 #include <system_error>
@@ -116,17 +115,9 @@ bool load_book_file(OpeningBook& book, const fs::path& file) {
     in.seekg(0, std::ios::beg);
     if (!in) return false;
 
-    bool loaded = false;
-    {
-        std::vector<uint8_t> buffer(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(buffer.data()), size);
-        if (in.gcount() != size) return false;
-        loaded = book.load_from_memory(buffer.data(), static_cast<uint64_t>(size));
-    }
-    if (!loaded) {
-        book.entries.clear();
-        return false;
-    }
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(buffer.data()), size);
+    if (in.gcount() != size || !book.load_from_memory(buffer.data(), static_cast<uint64_t>(size))) return false;
     book.name = text;
     return true;
 }

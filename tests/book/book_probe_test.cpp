@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,14 +11,9 @@
 #include "movegen.h"
 #include "opening_book.h"
 #include "position.h"
-#include "tables.h"
+#include "test_support.h"
 
 namespace {
-
-void ensure_tables() {
-    static std::once_flag once;
-    std::call_once(once, [] { init_tables(); });
-}
 
 // Plays coordinate moves; fails the test on a move that is not legal here.
 void play(Position& pos, const std::string& moves) {
