@@ -19,11 +19,17 @@ TEST(PhaseBlend, WeightAndTruncation) {
         {4733, -101, 0, -50},    // ... also below zero
         {4733, 0, -101, -50},
         {4733, 7, 7, 7},         // equal parts survive the round trip
+        // -220 * t + -220 * (1 - t) is exactly -220 with each product rounded; a fused
+        // multiply-add keeps the first product unrounded and lands just above -220.
+        {2707, -220, -220, -220},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(blend(c.mg, c.eg, phase_weight(c.ph_mat)), c.expected)
+        // Read through volatile so that the compiler cannot fold the blend at build time:
+        // the arithmetic under test is the one the engine runs.
+        volatile int32_t ph_mat = c.ph_mat, mg = c.mg, eg = c.eg;
+        EXPECT_EQ(blend(mg, eg, phase_weight(ph_mat)), c.expected)
             << "ph_mat " << c.ph_mat << " mg " << c.mg << " eg " << c.eg;
-        EXPECT_EQ(blend(ScorePair{c.mg, c.eg}, phase_weight(c.ph_mat)), c.expected);
+        EXPECT_EQ(blend(ScorePair{mg, eg}, phase_weight(ph_mat)), c.expected);
     }
     EXPECT_DOUBLE_EQ(phase_weight(2701), 1.0 / 4066.0);
     EXPECT_DOUBLE_EQ(phase_weight(6766), 1.0);

@@ -80,6 +80,12 @@ check(int(six["evaluate_leaf"]) == leaf_b, "eval: leaf with Black to move is not
 doubled = eval_lines(["4k3/8/8/P7/P7/P6P/7P/4K3 w - - 0 1"])
 check(doubled["doubled    W/B"] == "-45 / 0", f"eval: doubled line {doubled['doubled    W/B']!r}")
 
+# Blends computed in plain double arithmetic: a build that fuses a multiply and an add in
+# the phase blend truncates these one lower (-72, 87, -1630).
+blended = eval_lines("1k6/1q6/8/2P2P2/p1P1B2N/P2Q4/3K1P2/4R3 b - - 4 34".split())
+for key, want in (("extras total", "-71"), ("knowledge", "88"), ("evaluate_leaf", "-1631")):
+    check(blended.get(key) == want, f"eval blend: {key} is {blended.get(key)!r}, want {want!r}")
+
 # Malformed FEN: the error on stderr, nothing on stdout, non-zero status.
 for bad in (["xyz", "w"], ["8/8/8/8/8/8/8/8"], ["9P/8", "w"]):
     r = run(["eval"] + bad)

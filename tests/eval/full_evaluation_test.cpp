@@ -106,18 +106,24 @@ TEST_F(FullEvaluation, NoDevelopmentEqualsZeroDevelopment) {
 TEST_F(FullEvaluation, DrawScaleTruncatesTowardZero) {
     // The scaled value is trunc(total * scale / 16) of the White-relative total,
     // with scale[WHITE] for a positive and scale[BLACK] for a negative total.
-    const char* fens[] = {
-        "4k3/8/8/8/8/8/8/3NK3 w - - 0 1",      // {0, 2}
-        "4k3/8/8/8/8/8/8/3NK3 b - - 0 1",
-        "3qk3/8/8/8/8/8/8/3RK3 w - - 0 1",     // {2, 16}
-        "3rk3/8/8/8/8/8/8/3QK3 b - - 0 1",     // {16, 2}
-        "4k3/4p3/8/8/8/8/8/2NNK3 w - - 0 1",
-        "4k3/p7/1b6/8/8/3B4/PPP5/4K3 b - - 0 1",
-        "7k/8/8/8/b2P4/8/8/4K3 w - - 0 1",
-        "k7/8/8/P7/8/8/8/2B1K2n b - - 0 1",
-        START_FEN,
+    // Scales known from the recognisers: -1 marks a position whose scale is not pinned here.
+    struct Case {
+        const char* fen;
+        int scale_white, scale_black;
     };
-    for (const char* fen : fens) {
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", 0, 2},
+        {"4k3/8/8/8/8/8/8/3NK3 b - - 0 1", 0, 2},
+        {"3qk3/8/8/8/8/8/8/3RK3 w - - 0 1", 2, 16},
+        {"3rk3/8/8/8/8/8/8/3QK3 b - - 0 1", 16, 2},
+        {"4k3/4p3/8/8/8/8/8/2NNK3 w - - 0 1", -1, -1},
+        {"4k3/p7/1b6/8/8/3B4/PPP5/4K3 b - - 0 1", -1, -1},
+        {"7k/8/8/8/b2P4/8/8/4K3 w - - 0 1", -1, -1},
+        {"k7/8/8/P7/8/8/8/2B1K2n b - - 0 1", -1, -1},
+        {START_FEN, 16, 16},
+    };
+    for (const Case& c : cases) {
+        const char* fen = c.fen;
         Position& pos = at(fen);
         EvalFlags f{};
         f.drawmul = false;
@@ -127,12 +133,13 @@ TEST_F(FullEvaluation, DrawScaleTruncatesTowardZero) {
         use_flags(EvalFlags{});
         uint32_t scale[2];
         draw_multiplier(pos, scale);
+        if (c.scale_white >= 0) {
+            EXPECT_EQ(scale[WHITE], static_cast<uint32_t>(c.scale_white)) << fen;
+            EXPECT_EQ(scale[BLACK], static_cast<uint32_t>(c.scale_black)) << fen;
+        }
         const int32_t s = static_cast<int32_t>(total > 0 ? scale[WHITE] : scale[BLACK]);
         const int32_t scaled = total * s / 16;
         EXPECT_EQ(sign * evaluate(pos), scaled) << fen << " total " << total;
-        if (scale[WHITE] == 16 && scale[BLACK] == 16) {
-            EXPECT_EQ(scaled, total) << fen;
-        }
     }
 }
 
