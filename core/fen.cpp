@@ -21,6 +21,12 @@ PieceType kind_of_letter(char upper) {
     }
 }
 
+// Bounds of the two counters as read. Moves made afterwards add at most a few
+// thousand plies, so neither rule50 nor game_ply can overflow or wrap, and every
+// value in range is written back as the same digits.
+constexpr int64_t MAX_FEN_HALFMOVE = int64_t{1} << 30;
+constexpr int64_t MAX_FEN_FULLMOVE = int64_t{1} << 29;  // game_ply below 2^30
+
 }  // namespace
 
 void Position::clear() {
@@ -39,7 +45,8 @@ void Position::set_fen(const std::string& fen) {
 
     std::istringstream in(fen);
     std::string placement, side, castling = "-", ep = "-";
-    int halfmove = 0, fullmove = 1;
+    // 64-bit, so that any counter of up to 18 digits is read as the number it is.
+    int64_t halfmove = 0, fullmove = 1;
     if (!(in >> placement >> side)) throw std::invalid_argument("bad FEN: " + fen);
     if (in >> castling && in >> ep && in >> halfmove) in >> fullmove;
 
@@ -72,12 +79,14 @@ void Position::set_fen(const std::string& fen) {
     if (ep.size() >= 2 && ep[0] >= 'a' && ep[0] <= 'h' && ep[1] >= '1' && ep[1] <= '8')
         st->ep_square = static_cast<uint32_t>((ep[0] - 'a') + 8 * (ep[1] - '1'));
 
-    st->rule50 = static_cast<uint32_t>(halfmove);
+    // A negative halfmove counter counts as 0, a huge one as the bound: both stay
+    // numbers that read back as written.
+    st->rule50 = static_cast<uint32_t>(std::clamp<int64_t>(halfmove, 0, MAX_FEN_HALFMOVE));
     st->plies_from_null = 0;
 
-    // 64-bit arithmetic and an upper bound keep a huge fullmove number from overflowing game_ply.
-    const int64_t ply = int64_t{2} * fullmove - 2 + (side_to_move == BLACK ? 1 : 0);
-    game_ply = static_cast<int32_t>(std::clamp<int64_t>(ply, 0, int64_t{1} << 30));
+    // Fullmove 0 or below gives ply 0; the upper bound keeps the parity of the side to move.
+    const int64_t ply = 2 * std::clamp<int64_t>(fullmove, 0, MAX_FEN_FULLMOVE) - 2 + (side_to_move == BLACK ? 1 : 0);
+    game_ply = static_cast<int32_t>(std::max<int64_t>(ply, 0));
 
     if (side_to_move == WHITE) st->key ^= zobrist_side;
     st->key ^= zobrist_castling[st->castling_rights];

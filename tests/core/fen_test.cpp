@@ -85,6 +85,52 @@ TEST(Fen, LenientFields) {
     EXPECT_EQ(15u, pos.st->castling_rights);  // taken as written
 }
 
+TEST(Fen, OddCountersAreBoundedAndReadBackAsWritten) {
+    // Each counter text is read without an error; what to_fen writes must read back
+    // to the same text, or a FEN the engine prints would not restore its position.
+    struct Case {
+        const char* counters;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"-1 28", "0 28"},
+        {"-2147483648 3", "0 3"},
+        {"4294967295 1", "1073741824 1"},
+        {"2147483648 6", "1073741824 6"},
+        {"1073741824 2", "1073741824 2"},
+        {"1073741825 2", "1073741824 2"},
+        {"99999999999999999999 7", "1073741824 1"},  // beyond 64 bits: the bound, and reading ends
+        {"-99999999999999999999 7", "0 1"},
+        {"+5 +6", "5 6"},
+        {"-0 -0", "0 1"},
+        {"0 536870912", "0 536870912"},
+        {"0 536870913", "0 536870912"},
+        {"0 99999999999", "0 536870912"},
+        {"0 -2147483649", "0 1"},
+        {"5.5 9", "5 1"},   // the number ends at the dot; ".5" is no fullmove number
+        {"12abc 9", "12 1"},
+        {"- -", "0 1"},
+    };
+    Position pos;
+    for (const char* side : {" w - - ", " b - - "}) {
+        for (const Case& c : cases) {
+            const std::string in = std::string("4k3/8/8/8/8/8/4P3/4K3") + side + c.counters;
+            const std::string expected = std::string("4k3/8/8/8/8/8/4P3/4K3") + side + c.written;
+            ASSERT_NO_THROW(pos.set_fen(in)) << in;
+            const std::string once = pos.to_fen();
+            EXPECT_EQ(expected, once) << in;
+            const uint32_t rule50 = pos.st->rule50;
+            pos.set_fen(once);
+            EXPECT_EQ(once, pos.to_fen()) << in;
+            EXPECT_EQ(rule50, pos.st->rule50) << in;
+        }
+    }
+    // The bounds leave room for the moves of a whole game stack on top.
+    pos.set_fen("4k3/8/8/8/8/8/4P3/4K3 b - - 4294967295 99999999999");
+    EXPECT_EQ(1073741824u, pos.st->rule50);
+    EXPECT_EQ(1073741823, pos.game_ply);
+}
+
 TEST(Fen, ErrorsNameTheWholeText) {
     struct Case {
         const char* fen;
