@@ -58,6 +58,12 @@ bool is_printable_utf8(const std::string& s) {
 
 }  // namespace
 
+std::string path_text_utf8(const fs::path& path) {
+    // string() would be in the ANSI code page on Windows; the book's name is UTF-8.
+    const std::u8string text = path.u8string();
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
 bool OpeningBook::load_from_memory(const uint8_t* data, uint64_t size) {
     entries.clear();
     if (data == nullptr) return false;
@@ -97,7 +103,7 @@ fs::path find_book_directory() {
 bool load_book_file(OpeningBook& book, const fs::path& file) {
     book.entries.clear();
     book.name.clear();
-    const std::string text = file.string();
+    const std::string text = path_text_utf8(file);
     if (!is_printable_utf8(text)) return false;
 
     // Only a regular file: a FIFO would block the open, a directory cannot be read.

@@ -44,6 +44,10 @@ std::filesystem::path find_book_directory();
 // Loads the book file when found and accepted, else the built-in image; sets `name`.
 void load_opening_book(OpeningBook& book);
 
+// A path's text in UTF-8 with the platform's separators, whatever the system's
+// narrow code page; throws when the path cannot be expressed in UTF-8.
+std::string path_text_utf8(const std::filesystem::path& path);
+
 // The two halves of load_opening_book, exposed for tests.
 // Reads `file` whole into `book`; false (book left empty) when it is rejected.
 bool load_book_file(OpeningBook& book, const std::filesystem::path& file);

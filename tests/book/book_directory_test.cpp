@@ -76,6 +76,20 @@ TEST_F(BookSearch, LoadsTheBookFileAndNamesItByItsPath) {
     EXPECT_EQ(book.entries[0].key, 0xBEEFu);
 }
 
+TEST_F(BookSearch, NonAsciiDirectoriesKeepTheBookFileAndNameItInUtf8) {
+    // Latin with diacritics, Cyrillic, CJK, and a character outside the BMP.
+    for (const char* sub : {"Schachb\xc3\xbc" "cher", "\xd1\x88\xd0\xb0\xd1\x85\xd0\xbc\xd0\xb0\xd1\x82\xd1\x8b",
+                            "\xe6\xa3\x8b", "\xf0\x9f\x93\x96 books"}) {
+        const fs::path base = root / fs::path(std::u8string(reinterpret_cast<const char8_t*>(sub)));
+        write_file(make_book_dir(base) / "soviet_masters.bin", kTwoRecordsDescending);
+        ScopedCwd cwd(make_chain(base, 1));
+        OpeningBook book;
+        load_opening_book(book);
+        EXPECT_EQ(book.name, path_text_utf8(root) + "/" + sub + "/data/opening_books/soviet_masters.bin") << sub;
+        EXPECT_EQ(book.entries.size(), 2u) << sub;
+    }
+}
+
 TEST_F(BookSearch, FallsBackToTheBuiltInImageWithoutGoingFartherUp) {
     // A good file higher up must not be used once a nearer data/opening_books exists.
     write_file(make_book_dir(root) / "soviet_masters.bin", kTwoRecordsDescending);

@@ -148,17 +148,18 @@ TEST_F(BookFile, MissingFileAndNonRegularFilesAreRejected) {
     EXPECT_FALSE(load_book_file(book, file));
     fs::remove(file);
 
-    // A file we may not read (permissions do not bind root).
-    if (geteuid() != 0) {
-        write_file(file, encode_records({{1, 0x031C, 1}}));
-        fs::permissions(file, fs::perms::none);
-        EXPECT_FALSE(load_book_file(book, file));
-        fs::remove(file);
-    }
-
     // A device whose size reads as zero.
     EXPECT_FALSE(load_book_file(book, "/dev/zero"));
     EXPECT_TRUE(book.entries.empty());
+}
+
+TEST_F(BookFile, UnreadableFileIsRejected) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    write_file(file, encode_records({{1, 0x031C, 1}}));
+    fs::permissions(file, fs::perms::none);
+    EXPECT_FALSE(load_book_file(book, file));
+    EXPECT_TRUE(book.entries.empty());
+    EXPECT_TRUE(book.name.empty());
 }
 
 TEST_F(BookFile, FilesOfTwoGibibytesOrMoreAreRejected) {
