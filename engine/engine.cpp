@@ -11,6 +11,7 @@ Engine::~Engine() {
     // The command loop always joins; this guards against a thread handle being
     // destroyed while joinable, which would end the program.
     if (search_thread.joinable()) {
+        discard_queued_commands();
         stop_requested.exchange(true);
         search_thread.join();
     }
@@ -19,9 +20,7 @@ Engine::~Engine() {
 void Engine::stop_search() {
     if (search_thread.joinable()) {
         stop_requested.exchange(true);
-        search_thread.join();
-        stop_requested.exchange(false);
-        run_deferred_commands();
+        search_thread.join();  // after "bestmove" and the commands queued behind it
     }
     stop_requested.exchange(false);
 }

@@ -5,11 +5,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <istream>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "opening_book.h"
 #include "position.h"
@@ -107,18 +108,27 @@ public:
 private:
     // Handles one command line; false after "quit".
     bool handle_line(const std::string& line);
-    // "setoption" and "d" touch what a running search uses, so while one runs
-    // they wait here (command thread only) until the search has been joined.
-    void run_deferred_commands();
-    // Joins a search thread that has already sent its "bestmove".
+    // "setoption" and "d" touch what a running search uses. While a search runs they
+    // are queued, and the search thread carries them out, in order, right after its
+    // "bestmove" (run_queued_commands). Command thread only.
+    bool queue_behind_search(const std::string& line);
+    // Search thread, after "bestmove": runs the queue, then hands the engine back.
+    void run_queued_commands();
+    // "quit" and the end of input: what is still queued is dropped.
+    void discard_queued_commands();
+    // "d" or "setoption" with the words after the command word.
+    void run_board_or_option(const std::string& command, std::istream& words);
+    // Joins a search thread that has already handed the engine back.
     void join_finished_search();
-    bool search_running() const;
 
-    std::vector<std::string> deferred_commands_;
+    // Guards queued_commands_ and the hand-over: search_finished_ turns true only
+    // under it, once the queue is empty.
+    std::mutex hand_over_mutex_;
+    std::deque<std::string> queued_commands_;
     // A board on which "position fen" tries a FEN before the game position takes it.
     Position spare_;
-    // Set by the search thread once it no longer touches the engine (just before it
-    // sends "bestmove"), so the command thread can tell a finished search from a
-    // running one without waiting.
+    // False from the start of a "go" until its thread no longer touches the engine:
+    // after "bestmove" and the queued commands. The command thread may use the
+    // engine's data whenever there is no thread or this is true.
     std::atomic<bool> search_finished_{true};
 };

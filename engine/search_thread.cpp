@@ -80,9 +80,9 @@ void Engine::go_worker(SearchLimits limits, bool no_book) {
         }
     }
 
-    // The engine's data is no longer touched from here, so the command thread may
-    // join at once; a command sent after reading "bestmove" therefore never waits
-    // behind the search.
-    search_finished_.store(true);
     send_line(reply);
+    // "d" and "setoption" that arrived during the search run now, in order, so they
+    // are answered without waiting for the next command; then the engine is handed
+    // back to the command thread.
+    run_queued_commands();
 }

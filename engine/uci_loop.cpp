@@ -91,25 +91,55 @@ void Engine::uci_loop(std::istream& in) {
     while (read_command_line(in, line)) {
         if (!handle_line(line)) break;
     }
+    // "quit" or the end of input: the stopped search's "bestmove" is the last line.
+    discard_queued_commands();
     stop_search();
 }
 
-bool Engine::search_running() const {
-    return search_thread.joinable() && !search_finished_.load();
+void Engine::join_finished_search() {
+    if (search_thread.joinable() && search_finished_.load()) search_thread.join();
 }
 
-void Engine::join_finished_search() {
-    if (search_thread.joinable() && search_finished_.load()) {
-        search_thread.join();
-        run_deferred_commands();
+bool Engine::queue_behind_search(const std::string& line) {
+    std::lock_guard<std::mutex> lock(hand_over_mutex_);
+    if (!search_thread.joinable() || search_finished_.load()) return false;
+    queued_commands_.push_back(line);
+    return true;
+}
+
+void Engine::discard_queued_commands() {
+    std::lock_guard<std::mutex> lock(hand_over_mutex_);
+    queued_commands_.clear();
+}
+
+void Engine::run_queued_commands() {
+    for (;;) {
+        std::string line;
+        {
+            std::lock_guard<std::mutex> lock(hand_over_mutex_);
+            if (queued_commands_.empty()) {
+                // From here on the command thread owns the engine again; a command
+                // it reads later runs at once instead of being queued.
+                search_finished_.store(true);
+                return;
+            }
+            line.swap(queued_commands_.front());
+            queued_commands_.pop_front();
+        }
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        try {
+            run_board_or_option(command, words);
+        } catch (const std::exception& e) {
+            send_line(std::string("info string error: ") + e.what());
+        }
     }
 }
 
-void Engine::run_deferred_commands() {
-    // Swap out first: a deferred line is run with no search thread alive.
-    std::vector<std::string> pending;
-    pending.swap(deferred_commands_);
-    for (const std::string& line : pending) handle_line(line);
+void Engine::run_board_or_option(const std::string& command, std::istream& words) {
+    if (command == "d") print_board();
+    else set_option(words);
 }
 
 bool Engine::handle_line(const std::string& line) {
@@ -125,14 +155,8 @@ bool Engine::handle_line(const std::string& line) {
         } else if (command == "isready") {
             send_line("readyok");
         } else if (command == "setoption" || command == "d") {
-            // Both touch what a running search reads; they wait for its end.
-            if (search_running()) {
-                deferred_commands_.push_back(line);
-            } else if (command == "d") {
-                print_board();
-            } else {
-                set_option(words);
-            }
+            // Both touch what a running search reads: they wait for its end.
+            if (!queue_behind_search(line)) run_board_or_option(command, words);
         } else if (command == "position") {
             stop_search();
             set_position(words);

@@ -42,6 +42,35 @@ TEST(CommandLoop, NewGameClearsTablesAndPositionButKeepsSettings) {
     EXPECT_FALSE(engine->stop_requested.load());
 }
 
+TEST(CommandLoop, OptionsSetDuringASearchWaitForItsEndAndQuitDropsThem) {
+    ensure_tables();
+    // The infinite searches never end on their own, so each "setoption" below is
+    // certain to arrive while one runs.
+    auto engine = std::make_unique<Engine>();
+    std::istringstream joined(
+        "go infinite\n"
+        "setoption name Hash value 1\n"
+        "setoption name MultiPV value 4\n"
+        "go depth 1\n");  // joins the first search, which applies both on its way out
+    engine->uci_loop(joined);
+    EXPECT_EQ(engine->searcher.tt.count, 1ull << 16);
+    EXPECT_EQ(engine->searcher.multi_pv, 4);
+
+    std::istringstream quit("go infinite\nsetoption name Hash value 64\nsetoption name MultiPV value 2\nquit\n");
+    engine->uci_loop(quit);
+    std::istringstream end_of_input("go infinite\nsetoption name Move Overhead value 7\n");
+    engine->uci_loop(end_of_input);
+    EXPECT_EQ(engine->searcher.tt.count, 1ull << 16);
+    EXPECT_EQ(engine->searcher.multi_pv, 4);
+    EXPECT_EQ(engine->move_overhead_ms, 30);
+    EXPECT_FALSE(engine->search_thread.joinable());
+
+    // With no search running the same lines take effect at once.
+    std::istringstream idle("setoption name MultiPV value 2\nquit\n");
+    engine->uci_loop(idle);
+    EXPECT_EQ(engine->searcher.multi_pv, 2);
+}
+
 TEST(CommandLoop, StopWithoutSearchIsClearedByTheNextJoiningCommand) {
     ensure_tables();
     auto engine = std::make_unique<Engine>();

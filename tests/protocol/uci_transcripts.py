@@ -195,7 +195,7 @@ def commands_that_join_come_after_bestmove():
 
 
 @case
-def setoption_and_d_during_search_wait_for_its_end():
+def setoption_and_d_during_search_run_right_after_bestmove():
     e = Engine(ENGINE)
     no_book(e)
     e.send("go infinite")
@@ -203,20 +203,42 @@ def setoption_and_d_during_search_wait_for_its_end():
     e.send("d", "setoption name MultiPV value 3", "isready")
     lines = e.until(lambda l: l == "readyok")
     assert not any(l.startswith("book:") or l.startswith("bestmove") for l in lines), lines
+    # No command after "stop": the waiting "d" is answered once the search has ended.
     e.send("stop")
-    e.until_prefix("bestmove")
-    # The next command joins the finished search, then the waiting ones run in order.
-    e.send("isready")
-    lines = e.until(lambda l: l == "readyok")
-    assert any(l.startswith("book: ") for l in lines) and START_FEN in lines, lines
+    lines = e.until_prefix("book: ")
+    i = next(i for i, l in enumerate(lines) if l.startswith("bestmove"))
+    assert START_FEN in lines[i + 1:] and sum(l.startswith("bestmove") for l in lines) == 1, lines
+    assert e.sync() == []
+    # The waiting setoption holds for the next search.
     e.send("go depth 3")
     lines = e.until_prefix("bestmove")
     depth3 = [l for l in lines if l.startswith("info depth 3 ")]
     assert [re.search(r" multipv (\d+) ", l).group(1) for l in depth3] == ["1", "2", "3"], depth3
-    # After a search has ended on its own, "d" answers at once.
+    # A search that ends on its own answers a "d" sent during it without further input.
+    e.send("setoption name MultiPV value 1", "position startpos moves e2e4", "go depth 8", "d")
+    lines = e.until_prefix("book: ")
+    i = next(i for i, l in enumerate(lines) if l.startswith("bestmove"))
+    assert "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1" in lines[i + 1:], lines
+    # After a search has ended, "d" answers at once.
     e.send("d")
     e.until_prefix("book: ")
     e.finish()
+
+
+@case
+def quit_drops_what_waits_for_the_search():
+    for end in ["quit", None]:
+        e = Engine(ENGINE)
+        e.send("go infinite")
+        e.until_prefix("info depth 1 ")
+        e.send("d", "setoption name Hash value 4096", "setoption name MultiPV value 5")
+        if end:
+            e.send(end)
+        else:
+            e.close_input()
+        got, status, err = e.finish()
+        assert got and got[-1].startswith("bestmove ") and status == 0 and err == b"", (end, got[-3:], status, err)
+        assert not any(l.startswith("book:") or "/" in l for l in got), (end, got)
 
 
 # --- answers without a search ---------------------------------------------------
