@@ -4,12 +4,12 @@
 #include "position.h"
 #include "tables.h"
 
-bool Position::is_legal(Move m) const {
+// En passant and king moves; the other cases are inline in position.h.
+bool Position::is_legal_slow(Move m) const {
     const Color us = side_to_move, them = us ^ 1;
     const Square from = move_from(m), to = move_to(m);
-    const MoveKind kind = move_kind(m);
 
-    if (kind == MOVE_EN_PASSANT) {
+    if (move_kind(m) == MOVE_EN_PASSANT) {
         const Square ksq = king_square(us);
         if (ksq == NO_SQUARE) return true;
         // Both pawns leave their squares at once, which can open a rank as well as a diagonal.
@@ -18,10 +18,8 @@ bool Position::is_legal(Move m) const {
         const Bitboard occ = (occupancy() ^ square_bb(from) ^ square_bb(cap)) | square_bb(to);
         return !(square_attackers(ksq, occ) & theirs);
     }
-    if (kind == MOVE_CASTLING) return true;
-    if (type_of(board[from]) == KING) return !(square_attackers(to, occupancy() ^ square_bb(from)) & by_color[them]);
-    // Our blockers are empty without a king, so the king square is looked up only when it exists.
-    return !(st->blockers[us] & square_bb(from)) || (line_squares[from][to] & square_bb(king_square(us)));
+    // A king move: the king leaves the occupancy, so a checking slider also covers the square behind it.
+    return !(square_attackers(to, occupancy() ^ square_bb(from)) & by_color[them]);
 }
 
 bool Position::is_pseudo_legal(Move m) const {
@@ -70,7 +68,9 @@ bool Position::is_pseudo_legal(Move m) const {
     return (attacks_by_type(k, from, occ) & square_bb(to)) != 0;
 }
 
-bool Position::move_gives_check(Move m) const {
+// Every kind of move, rule by rule; move_gives_check (position.h) answers normal moves
+// from the check squares and blockers alone and comes here for the other kinds.
+bool Position::gives_check_slow(Move m) const {
     const Color us = side_to_move, them = us ^ 1;
     const Square ksq = king_square(them);
     if (ksq == NO_SQUARE) return false;

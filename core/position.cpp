@@ -115,28 +115,59 @@ Bitboard Position::square_attackers(Square s, Bitboard occupancy) const {
            (rook_attacks(s, occupancy) & rooks_queens) | (bishop_attacks(s, occupancy) & bishops_queens);
 }
 
+namespace {
+
+// Blockers of the king of colour c on ksq against the enemy's sliders, and those sliders.
+inline void find_pins(const Position& pos, Color c, Square ksq, Bitboard occ, Bitboard& blockers, Bitboard& pinners) {
+    const Color them = c ^ 1;
+    blockers = 0;
+    pinners = 0;
+    const Bitboard snipers =
+        pos.by_color[them] & ((piece_attacks[ROOK][ksq] & (pos.by_type[ROOK] | pos.by_type[QUEEN])) |
+                              (piece_attacks[BISHOP][ksq] & (pos.by_type[BISHOP] | pos.by_type[QUEEN])));
+    const Bitboard occ_without = occ ^ snipers;
+    Bitboard rest = snipers;
+    while (rest) {
+        const Square s = pop_lsb(rest);
+        const Bitboard b = occ_without & between_squares[ksq][s];
+        if (b && !more_than_one(b)) {
+            blockers |= b;
+            pinners |= square_bb(s);
+        }
+    }
+}
+
+}  // namespace
+
+void Position::set_check_squares(Bitboard occ) {
+    const Color them = side_to_move ^ 1;
+    const Square ksq = king_square(them);
+    Bitboard* cs = st->check_squares;
+    cs[NO_PIECE_TYPE] = 0;
+    if (ksq == NO_SQUARE) {
+        for (PieceType k = PAWN; k <= KING; ++k) cs[k] = 0;
+        return;
+    }
+    cs[PAWN] = pawn_attacks[them][ksq];
+    cs[KNIGHT] = piece_attacks[KNIGHT][ksq];
+    cs[BISHOP] = bishop_attacks(ksq, occ);
+    cs[ROOK] = rook_attacks(ksq, occ);
+    cs[QUEEN] = cs[BISHOP] | cs[ROOK];
+    cs[KING] = piece_attacks[KING][ksq];
+}
+
 void Position::update_check_info() {
     const Bitboard occ = occupancy();
     for (Color c : {WHITE, BLACK}) {
-        const Color them = c ^ 1;
-        st->blockers[c] = 0;
-        st->pinners[them] = 0;
         const Square ksq = king_square(c);
-        if (ksq == NO_SQUARE) continue;
-        const Bitboard snipers =
-            by_color[them] & ((piece_attacks[ROOK][ksq] & (by_type[ROOK] | by_type[QUEEN])) |
-                              (piece_attacks[BISHOP][ksq] & (by_type[BISHOP] | by_type[QUEEN])));
-        const Bitboard occ_without = occ ^ snipers;
-        Bitboard rest = snipers;
-        while (rest) {
-            const Square s = pop_lsb(rest);
-            const Bitboard b = occ_without & between_squares[ksq][s];
-            if (b && !more_than_one(b)) {
-                st->blockers[c] |= b;
-                st->pinners[them] |= square_bb(s);
-            }
+        if (ksq == NO_SQUARE) {
+            st->blockers[c] = 0;
+            st->pinners[c ^ 1] = 0;
+        } else {
+            find_pins(*this, c, ksq, occ, st->blockers[c], st->pinners[c ^ 1]);
         }
     }
     const Square ksq = king_square(side_to_move);
     st->checkers = ksq == NO_SQUARE ? 0 : square_attackers(ksq, occ) & by_color[side_to_move ^ 1];
+    set_check_squares(occ);
 }

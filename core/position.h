@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bitboard.h"
+#include "tables.h"
 #include "types.h"
 
 inline constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -40,6 +41,9 @@ struct PlyState {
     Bitboard checkers;         // enemy pieces attacking the king of the side to move
     Bitboard blockers[2];      // [c]: single pieces between king c and an aligned enemy slider
     Bitboard pinners[2];       // [c]: sliders of c with exactly one piece before the enemy king
+    // [k]: squares from which a piece of kind k of the side to move attacks the enemy king
+    // (sliders through the current occupancy); all empty when the enemy has no king.
+    Bitboard check_squares[7];
 };
 
 class Position {
@@ -96,4 +100,35 @@ public:
 
 private:
     void clear();
+    // The cases of is_legal and move_gives_check that need more than a bit test.
+    bool is_legal_slow(Move m) const;
+    bool gives_check_slow(Move m) const;
+    // Check and pin information after a move that changed the contents of the squares
+    // in changed (from, to, a pawn taken en passant, a castling rook's squares): the
+    // pin sets of a king none of whose lines the move touched are kept as they were.
+    void update_check_info_after(Bitboard changed);
+    void set_check_squares(Bitboard occ);
 };
+
+// Non-king moves other than en passant are legal unless they take a pinned piece off
+// its line; castling was tested when it was generated.
+inline bool Position::is_legal(Move m) const {
+    const Square from = move_from(m);
+    const MoveKind kind = move_kind(m);
+    if (kind == MOVE_CASTLING) return true;
+    if (kind == MOVE_EN_PASSANT || type_of(board[from]) == KING) return is_legal_slow(m);
+    // Our blockers are empty without a king, so the king square is looked up only when it exists.
+    return !(st->blockers[side_to_move] & square_bb(from)) ||
+           (line_squares[from][move_to(m)] & square_bb(king_square(side_to_move)));
+}
+
+// A normal move checks directly when its destination is a check square of the moving
+// kind, and by discovery when it takes a blocker of the enemy king off that king's line.
+inline bool Position::move_gives_check(Move m) const {
+    if (move_kind(m) != MOVE_NORMAL) return gives_check_slow(m);
+    const Square from = move_from(m), to = move_to(m);
+    if (st->check_squares[type_of(board[from])] & square_bb(to)) return true;
+    // The enemy's blockers are empty without an enemy king.
+    return (st->blockers[side_to_move ^ 1] & square_bb(from)) &&
+           !(line_squares[from][to] & square_bb(king_square(side_to_move ^ 1)));
+}
