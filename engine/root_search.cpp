@@ -1,12 +1,39 @@
 // Root search: one MultiPV line of one iteration. Unlike inner nodes it never
 // returns without searching its moves: no draw tests, no pruning, no table cutoff.
+#include <algorithm>
+
 #include "movegen.h"
 #include "searcher.h"
+
+namespace {
+
+// Sets the history bound for the duration of one root search and forgets it after,
+// so that a bound is never trusted across changes made outside the search.
+class HistoryBoundScope {
+public:
+    HistoryBoundScope(int32_t& bound, const int32_t (&history)[2][64][64], int32_t unknown)
+        : bound_(bound), unknown_(unknown) {
+        int32_t m = 0;
+        for (const auto& side : history)
+            for (const auto& from : side) m = std::max(m, *std::max_element(from, from + 64));
+        bound_ = m;
+    }
+    ~HistoryBoundScope() { bound_ = unknown_; }
+    HistoryBoundScope(const HistoryBoundScope&) = delete;
+    HistoryBoundScope& operator=(const HistoryBoundScope&) = delete;
+
+private:
+    int32_t& bound_;
+    int32_t unknown_;
+};
+
+}  // namespace
 
 int32_t Searcher::search_root(Position& pos, int32_t depth, int32_t alpha, int32_t beta) {
     ++nodes;
     pv_length[0] = 0;
     if (should_stop()) return 0;
+    const HistoryBoundScope bound_scope(history_bound, history, HISTORY_BOUND_UNKNOWN);
 
     const PlyState* st = pos.st;
     Move tt_move = MOVE_NONE;
@@ -30,10 +57,10 @@ int32_t Searcher::search_root(Position& pos, int32_t depth, int32_t alpha, int32
     }
 
     const MoveRange list{moves, end};
-    score_moves(pos, list, tt_move, 0);
+    score_list(pos, list, tt_move, quiet_memory(pos, 0));
 
     Move best_move = MOVE_NONE;
-    const int32_t best = search_moves(pos, list, depth, alpha, beta, 0, in_check, 0, best_move);
+    const int32_t best = search_moves(pos, list, depth, alpha, beta, in_check, best_move);
     // Only the first line of an iteration writes the root's entry.
     if (best_move == MOVE_NONE || excluded_count > 0 || should_stop()) return best;
     store_entry(pos.st->key, best, best_move, depth, alpha, beta, 0);

@@ -30,6 +30,38 @@ inline bool has_piece_material(const Position& pos) {
 
 }  // namespace
 
+// What a node's move loop keeps from one move to the next.
+struct MoveLoop {
+    int32_t depth;
+    int32_t alpha;
+    int32_t beta;
+    int32_t ply;
+    bool in_check;
+    int32_t static_value;
+    int32_t extension;        // 1 in check: every move is searched one ply deeper
+    bool futility;            // futility pruning of quiet moves possible at this node
+    int32_t futility_margin;
+    int32_t lmp_limit;        // quiet moves searched before the rest are skipped; 0 = off
+    bool lmr;                 // late-move reductions possible at this node
+    int32_t best = -SCORE_INFINITE;
+    Move best_move = MOVE_NONE;
+    int32_t searched = 0;
+    int32_t quiets_searched = 0;
+
+    MoveLoop(const Searcher& s, int32_t depth_, int32_t alpha_, int32_t beta_, int32_t ply_,
+             bool in_check_, int32_t static_value_)
+        : depth(depth_), alpha(alpha_), beta(beta_), ply(ply_), in_check(in_check_),
+          static_value(static_value_), extension(in_check_ ? 1 : 0) {
+        const bool can_prune = !in_check && beta - alpha <= 1;
+        // Futility pruning never applies at the root (ply 0).
+        futility = ply > 0 && can_prune && s.prune_futility && (depth == 1 || depth == 2) &&
+                   !outside_mate_range(alpha);
+        futility_margin = depth == 1 ? 164 : 410;
+        lmp_limit = (can_prune && s.prune_lmp && depth >= 1 && depth <= 3) ? LMP_LIMITS[depth - 1] : 0;
+        lmr = s.prune_lmr && depth >= 3 && !in_check;
+    }
+};
+
 int32_t Searcher::search(Position& pos, int32_t depth, int32_t alpha, int32_t beta, int32_t ply) {
     ++nodes;
     pv_length[ply] = ply;
@@ -82,83 +114,116 @@ int32_t Searcher::search(Position& pos, int32_t depth, int32_t alpha, int32_t be
         if (prune_iir && tt_move == MOVE_NONE && depth >= 4) --depth;
     }
 
-    ScoredMove moves[MAX_MOVES];
-    ScoredMove* const legal_end = keep_legal(pos, moves, generate_moves(pos, moves));
-    if (legal_end == moves) return in_check ? ply - SCORE_MATE : 0;
+    MoveLoop loop(*this, depth, alpha, beta, ply, in_check, static_value);
+    // What orders the quiet moves is read before any move is searched.
+    const QuietMemory memory = quiet_memory(pos, ply);
 
-    const MoveRange list{moves, legal_end};
-    score_moves(pos, list, tt_move, ply);
+    // A legal table move heads the ordered list whenever no history counter can
+    // reach its ordering score. It is searched before the other moves are generated
+    // when its subtree cannot change the history counters of this side (its child
+    // goes straight to the quiescence search, or answers at depth 1 without being in
+    // check), so that the other moves are ordered exactly as they would have been;
+    // a cutoff by it then saves generating, testing and ordering them.
+    const bool tt_first = tt_move != MOVE_NONE && history_bound < TT_MOVE_SCORE && !in_check &&
+                          (depth == 1 || (depth == 2 && !pos.move_gives_check(tt_move))) &&
+                          pos.is_legal(tt_move);
+    if (!tt_first || search_move(pos, loop, tt_move)) {
+        ScoredMove moves[MAX_MOVES];
+        ScoredMove* end = generate_moves(pos, moves);
+        if (tt_first) {
+            ScoredMove* out = moves;
+            for (const ScoredMove* sm = moves; sm < end; ++sm)
+                if (sm->move != tt_move) *out++ = *sm;
+            end = out;
+        }
+        const MoveRange list{moves, end};
+        score_list(pos, list, tt_first ? MOVE_NONE : tt_move, memory);
 
-    Move best_move = MOVE_NONE;
-    const int32_t best = search_moves(pos, list, depth, alpha, beta, ply, in_check, static_value,
-                                      best_move);
-    if (best_move == MOVE_NONE || should_stop()) return best;
-    store_entry(pos.st->key, best, best_move, depth, alpha, beta, ply);
-    return best;
+        // Legality is tested as moves come up, so a cutoff spares the tests of the
+        // rest; leaving the illegal moves in the list changes no order among the others.
+        bool any_legal = tt_first;
+        MovePicker picker(list);
+        for (Move m = picker.next(); m != MOVE_NONE; m = picker.next()) {
+            if (!pos.is_legal(m)) continue;
+            any_legal = true;
+            if (!search_move(pos, loop, m)) break;
+        }
+        if (!any_legal) return in_check ? ply - SCORE_MATE : 0;
+    }
+
+    if (loop.best_move == MOVE_NONE || should_stop()) return loop.best;
+    store_entry(pos.st->key, loop.best, loop.best_move, depth, alpha, beta, ply);
+    return loop.best;
 }
 
 int32_t Searcher::search_moves(Position& pos, MoveRange list, int32_t depth, int32_t alpha,
-                               int32_t beta, int32_t ply, bool in_check, int32_t static_value,
-                               Move& best_move) {
-    const bool can_prune = !in_check && beta - alpha <= 1;
-    // Futility pruning never applies at the root (ply 0).
-    const bool futility = ply > 0 && can_prune && prune_futility && (depth == 1 || depth == 2) &&
-                          !outside_mate_range(alpha);
-    const int32_t futility_margin = depth == 1 ? 164 : 410;
-    const int32_t lmp_limit =
-        (can_prune && prune_lmp && depth >= 1 && depth <= 3) ? LMP_LIMITS[depth - 1] : 0;
-    const int32_t extension = in_check ? 1 : 0;
+                               int32_t beta, bool in_check, Move& best_move) {
+    MoveLoop loop(*this, depth, alpha, beta, 0, in_check, 0);
+    MovePicker picker(list);
+    for (Move m = picker.next(); m != MOVE_NONE; m = picker.next())
+        if (!search_move(pos, loop, m)) break;
+    best_move = loop.best_move;
+    return loop.best;
+}
 
-    int32_t best = -SCORE_INFINITE;
-    int32_t searched = 0;
-    int32_t quiets_searched = 0;
+bool Searcher::search_move(Position& pos, MoveLoop& loop, Move m) {
+    if (should_stop()) return false;
+    const int32_t depth = loop.depth;
+    const int32_t ply = loop.ply;
+    const int32_t alpha = loop.alpha;
+    const int32_t beta = loop.beta;
 
-    for (ScoredMove* sm = list.begin; sm < list.end; ++sm) {
-        if (should_stop()) break;
-        const Move m = sm->move;
-        const bool capture = is_capture(pos, m);
-        const bool gives_check = pos.move_gives_check(m);
-        const bool quiet = !capture && move_kind(m) != MOVE_PROMOTION && !gives_check;
-
-        if (quiet && searched > 0 && best >= -MATE_THRESHOLD) {
-            if (lmp_limit != 0 && quiets_searched >= lmp_limit) continue;
-            if (futility && static_value + futility_margin <= alpha) continue;
-        }
-        if (quiet) ++quiets_searched;
-
-        pos.make_move(m);
-        int32_t s;
-        if (searched == 0) {
-            s = -search(pos, depth - 1 + extension, -beta, -alpha, ply + 1);
-        } else if (quiet && prune_lmr && searched > 3 && depth >= 3 && !in_check) {
-            const int32_t r = searched > 9 ? 2 : 1;
-            s = -search(pos, depth - 1 - r, -alpha - 1, -alpha, ply + 1);
-            if (s > alpha) s = -search(pos, depth - 1, -alpha - 1, -alpha, ply + 1);
-            if (s > alpha && s < beta) s = -search(pos, depth - 1, -beta, -alpha, ply + 1);
-        } else {
-            s = -search(pos, depth - 1 + extension, -alpha - 1, -alpha, ply + 1);
-            if (s > alpha && s < beta) s = -search(pos, depth - 1 + extension, -beta, -alpha, ply + 1);
-        }
-        pos.unmake_move(m);
-        if (should_stop()) break;
-
-        if (s > best) {
-            best = s;
-            best_move = m;
-            if (s > alpha) {
-                Move* row = pv_table[ply];
-                const Move* child = pv_table[ply + 1];
-                row[ply] = m;
-                for (int32_t j = ply + 1; j < pv_length[ply + 1]; ++j) row[j] = child[j];
-                pv_length[ply] = pv_length[ply + 1];
-            }
-        }
-        alpha = std::max(alpha, s);
-        if (alpha >= beta) {
-            if (!capture) update_quiet_cutoff(pos, m, depth, ply);
-            break;
-        }
-        ++searched;
+    // Whether a move that neither captures nor promotes gives check matters only to
+    // the rules that treat quiet moves apart: late-move pruning (which also counts
+    // them), futility pruning once the margin falls short, and late-move reductions.
+    const bool capture = is_capture(pos, m);
+    bool quiet = false;
+    if (!capture && move_kind(m) != MOVE_PROMOTION) {
+        const bool classify = loop.lmp_limit != 0 ||
+                              (loop.futility && loop.static_value + loop.futility_margin <= alpha) ||
+                              (loop.lmr && loop.searched > 3);
+        quiet = classify && !pos.move_gives_check(m);
     }
-    return best;
+
+    if (quiet && loop.searched > 0 && loop.best >= -MATE_THRESHOLD) {
+        if (loop.lmp_limit != 0 && loop.quiets_searched >= loop.lmp_limit) return true;
+        if (loop.futility && loop.static_value + loop.futility_margin <= alpha) return true;
+    }
+    if (quiet) ++loop.quiets_searched;
+
+    const int32_t ext = loop.extension;
+    pos.make_move(m);
+    int32_t s;
+    if (loop.searched == 0) {
+        s = -search(pos, depth - 1 + ext, -beta, -alpha, ply + 1);
+    } else if (quiet && loop.lmr && loop.searched > 3) {
+        const int32_t r = loop.searched > 9 ? 2 : 1;
+        s = -search(pos, depth - 1 - r, -alpha - 1, -alpha, ply + 1);
+        if (s > alpha) s = -search(pos, depth - 1, -alpha - 1, -alpha, ply + 1);
+        if (s > alpha && s < beta) s = -search(pos, depth - 1, -beta, -alpha, ply + 1);
+    } else {
+        s = -search(pos, depth - 1 + ext, -alpha - 1, -alpha, ply + 1);
+        if (s > alpha && s < beta) s = -search(pos, depth - 1 + ext, -beta, -alpha, ply + 1);
+    }
+    pos.unmake_move(m);
+    if (should_stop()) return false;
+
+    if (s > loop.best) {
+        loop.best = s;
+        loop.best_move = m;
+        if (s > alpha) {
+            Move* row = pv_table[ply];
+            const Move* child = pv_table[ply + 1];
+            row[ply] = m;
+            for (int32_t j = ply + 1; j < pv_length[ply + 1]; ++j) row[j] = child[j];
+            pv_length[ply] = pv_length[ply + 1];
+        }
+    }
+    if (s > alpha) loop.alpha = s;
+    if (loop.alpha >= beta) {
+        if (!capture) update_quiet_cutoff(pos, m, depth, ply);
+        return false;
+    }
+    ++loop.searched;
+    return true;
 }

@@ -13,18 +13,11 @@ int64_t now_ms() {
     return static_cast<int64_t>(ns / 1000000);
 }
 
-bool Searcher::should_stop() {
-    if (stopped) return true;
-    if (stop_flag != nullptr && stop_flag->load()) {
+bool Searcher::clock_says_stop() {
+    next_time_check = nodes + TIME_CHECK_INTERVAL;
+    if (now_ms() - start_ms >= time_limit_ms) {
         stopped = true;
         return true;
-    }
-    if (time_limit_ms > 0 && nodes >= next_time_check) {
-        next_time_check = nodes + TIME_CHECK_INTERVAL;
-        if (now_ms() - start_ms >= time_limit_ms) {
-            stopped = true;
-            return true;
-        }
     }
     return false;
 }
@@ -47,6 +40,7 @@ void Searcher::update_quiet_cutoff(const Position& pos, Move m, int32_t depth, i
     const int32_t bonus = depth * depth;
     h = (h > std::numeric_limits<int32_t>::max() - bonus) ? std::numeric_limits<int32_t>::max()
                                                           : h + bonus;
+    if (h > history_bound) history_bound = h;
     const Move last = pos.st->last_move;
     if (is_real_move(last)) countermoves[move_from(last)][move_to(last)] = m;
 }

@@ -65,6 +65,8 @@ struct SearchInfo {
 
 using InfoCallback = std::function<void(const SearchInfo&)>;
 
+struct MoveLoop;
+
 class Searcher {
 public:
     // Pruning switches (UCI options PruneRFP ... PruneIIR), read as the search goes.
@@ -114,17 +116,38 @@ public:
     void score_moves(const Position& pos, MoveRange list, Move tt_move, int32_t ply) const;
 
     // Polled at every node: external stop flag, then the clock every 1024 nodes.
-    bool should_stop();
+    bool should_stop() {
+        if (stopped) return true;
+        if (stop_flag != nullptr && stop_flag->load()) {
+            stopped = true;
+            return true;
+        }
+        return time_limit_ms > 0 && nodes >= next_time_check && clock_says_stop();
+    }
     // Forgets the table, the pawn cache, killers, history and countermoves.
     void clear();
 
 private:
-    // The move loop shared by the main and root searches: tries the ordered legal
-    // moves, updates the line of this ply and the cutoff memory, returns the best
-    // score (-SCORE_INFINITE when no move was searched) and sets best_move.
+    // Upper bound of every history counter while a root search runs, else
+    // HISTORY_BOUND_UNKNOWN. Below the transposition-table move's ordering score it
+    // guarantees that this move comes first, so it can be searched before the node
+    // generates its other moves.
+    static constexpr int32_t HISTORY_BOUND_UNKNOWN = INT32_MAX;
+    int32_t history_bound = HISTORY_BOUND_UNKNOWN;
+
+    // Reads the clock (due every 1024 nodes); latches the stop when time is up.
+    bool clock_says_stop();
+    // The killers of ply and the countermove of the position's last move.
+    QuietMemory quiet_memory(const Position& pos, int32_t ply) const;
+    // The ordering scores of Searcher::score_moves, without the sort.
+    void score_list(const Position& pos, MoveRange list, Move tt_move, const QuietMemory& memory) const;
+    // One move of a node's move loop: pruning, make, search, unmake, the line of
+    // this ply and the cutoff memory. False when the loop must end (stop or cutoff).
+    bool search_move(Position& pos, MoveLoop& loop, Move m);
+    // The root's move loop over a scored list, best first; returns the best score
+    // (-SCORE_INFINITE when no move was searched) and sets best_move.
     int32_t search_moves(Position& pos, MoveRange list, int32_t depth, int32_t alpha,
-                         int32_t beta, int32_t ply, bool in_check, int32_t static_value,
-                         Move& best_move);
+                         int32_t beta, bool in_check, Move& best_move);
     // Records a cutoff by a non-capture: killers, history (saturating), countermove.
     void update_quiet_cutoff(const Position& pos, Move m, int32_t depth, int32_t ply);
     // Writes the node's table entry (mate scores made relative to the node).

@@ -1,11 +1,14 @@
 // Ordering scores of the main/root scorer and the quiescence scorer, and the
 // stable order they produce.
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "movegen.h"
+#include "pst.h"
 #include "search_fixture.h"
+#include "see.h"
 
 namespace {
 
@@ -165,4 +168,62 @@ TEST(MoveOrdering, SortIsStableAndDescending) {
     const Move expected[6] = {2, 5, 1, 3, 6, 4};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(list[i].move, expected[i]) << i;
     sort_moves(MoveRange{list, list});  // empty range
+}
+
+TEST(MoveOrdering, SortAndPickerGiveTheStableOrderOfAnyList) {
+    // Lists of every length class with many equal scores, negative and very large ones.
+    std::mt19937 rng(12345);
+    const int32_t spread[] = {2, 5, 1000, 20000000};
+    for (int32_t n : {0, 1, 2, 3, 4, 7, 12, 13, 30, 64, 218, 256}) {
+        for (int32_t range : spread) {
+            std::vector<ScoredMove> list(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i)
+                list[static_cast<size_t>(i)] = {static_cast<Move>(i + 1),
+                                                static_cast<int32_t>(rng() % static_cast<uint32_t>(range)) - range / 2};
+            std::vector<ScoredMove> expected = list;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const ScoredMove& a, const ScoredMove& b) { return a.score > b.score; });
+
+            std::vector<ScoredMove> sorted = list;
+            sort_moves(MoveRange{sorted.data(), sorted.data() + n});
+            std::vector<ScoredMove> picked_list = list;
+            MovePicker picker(MoveRange{picked_list.data(), picked_list.data() + n});
+            for (int32_t i = 0; i < n; ++i) {
+                const size_t k = static_cast<size_t>(i);
+                EXPECT_EQ(sorted[k].move, expected[k].move) << "n " << n << " range " << range << " at " << i;
+                EXPECT_EQ(sorted[k].score, expected[k].score);
+                EXPECT_EQ(picker.next(), expected[k].move) << "n " << n << " range " << range << " at " << i;
+            }
+            EXPECT_EQ(picker.next(), MOVE_NONE);
+        }
+    }
+}
+
+TEST_F(MoveOrderingTest, CaptureScoresFollowTheExchangeValue) {
+    // Positions full of captures by cheaper and dearer pieces, defended and not,
+    // with en passant and capturing promotions.
+    const char* const fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        "1k1r3r/pp2qpp1/2n1bn1p/2ppp3/3PP1Q1/2PBBN1P/PP3PP1/R4RK1 w - c6 0 14",
+        ORDERING_FEN,
+    };
+    for (const char* fen : fens) {
+        at(fen);
+        const Scored s = scored(MOVE_NONE, 0);
+        for (const ScoredMove& sm : s.list) {
+            const Move m = sm.move;
+            if (!is_capture(*pos, m)) continue;
+            const int32_t see = static_exchange_eval(*pos, m);
+            const int32_t expected =
+                see < 0 ? see - 100000
+                : move_kind(m) == MOVE_EN_PASSANT
+                    ? 1000000
+                    : 1000000 + 10 * piece_value[type_of(pos->board[move_to(m)])] -
+                          piece_value[type_of(pos->board[move_from(m)])];
+            EXPECT_EQ(sm.score, expected) << fen << " " << move_to_uci(m);
+        }
+    }
 }
