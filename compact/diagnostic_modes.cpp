@@ -1,5 +1,6 @@
 #include "diagnostic_modes.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +17,6 @@
 namespace compact {
 
 namespace {
-
-// Lowest depth the "go" modes accept; keeps depth arithmetic far from overflow.
-constexpr int32_t MIN_GO_MODE_DEPTH = -1000;
 
 void load_position(int argc, char** argv, int fen_index) {
     if (fen_index < argc) {
@@ -110,17 +108,18 @@ void print_search_report(int32_t depth, int32_t score) {
 }
 
 int32_t mode_depth(const char* depth_word) {
-    int32_t d = read_int(depth_word);
-    if (d > MAX_GO_DEPTH) d = MAX_GO_DEPTH;
-    if (d < MIN_GO_MODE_DEPTH) d = MIN_GO_MODE_DEPTH;
-    return d;
+    const int32_t d = read_int(depth_word);
+    return d > MAX_GO_DEPTH ? MAX_GO_DEPTH : d;
 }
 
 void mode_go_depth(int32_t d) {
     root_depth = d;
     reset_counters();
     clear_killers_and_null_marks();
-    const int32_t score = search_root(d);
+    // The root hands depth - 1 to its replies, which would overflow at the lowest 32-bit value.
+    // Any depth of 0 or less sends every reply straight to the quiescence search, so searching
+    // one above it changes nothing, and the report still names the depth asked for.
+    const int32_t score = search_root(d > INT32_MIN ? d : INT32_MIN + 1);
     print_search_report(d, score);
     // The exchange counters behind this line are not counted by this engine.
     const long calls = 0, open = 0;

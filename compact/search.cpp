@@ -65,6 +65,14 @@ inline void note_max_ply(int32_t ply) {
     if (ply > maxply) maxply = ply;
 }
 
+// Counts a node. With a deadline set, every node whose count is a multiple of the interval
+// reads the clock: all three searches count through here, so no stretch of the interval's
+// length passes without a reading, however the nodes are spread over them.
+inline void count_node() {
+    ++nodes;
+    if (deadline != 0 && nodes % CLOCK_CHECK_INTERVAL == 0 && clock_ms() >= deadline) stop = 1;
+}
+
 }  // namespace
 
 void clear_killers_and_null_marks() {
@@ -93,7 +101,7 @@ void pick_next_move(Move* list, int32_t end, int32_t start, int32_t ply) {
 }
 
 int32_t search_root(int32_t depth) {
-    ++nodes;
+    count_node();
     root_best = Move{};
     Move moves[MAX_MOVES];
     const int n = generate_moves();
@@ -141,11 +149,11 @@ int32_t search_root(int32_t depth) {
 int32_t search(int32_t ply) {
     PlyState& node = ply_state[ply];
     const int32_t b = node.beta;
-    ++nodes;
+    count_node();
     note_max_ply(ply);
-    if (ply >= MAX_SEARCH_PLY) return evaluate();
-    if (deadline != 0 && nodes % CLOCK_CHECK_INTERVAL == 0 && clock_ms() >= deadline) stop = 1;
+    // Past the deadline every node gives up before any work, the deepest ones included.
     if (stop) return node.alpha;
+    if (ply >= MAX_SEARCH_PLY) return evaluate();
     if (pv_on) node.pv_len = 0;
     const int32_t d = node.depth;
     if (d <= 0) return quiesce(ply);
@@ -239,9 +247,10 @@ int32_t search(int32_t ply) {
 
 int32_t quiesce(int32_t ply) {
     PlyState& node = ply_state[ply];
-    ++nodes;
+    count_node();
     ++qnodes;
     note_max_ply(ply);
+    if (stop) return node.alpha;
     if (ply > root_depth + QUIESCE_EXTRA_PLIES || ply >= MAX_SEARCH_PLY) return evaluate();
 
     const int32_t s = evaluate();

@@ -86,6 +86,21 @@ for args, depth in ((["go", "depth", "3"], 3), (["go", "id", "3"], 3), (["go", "
         continue
     if args[2] == "9" and (m.group(7) != "a1a8" or int(m.group(2)) != 29999):
         failures.append("%s: expected mate in one a1a8, got %r" % (args, out))
+# Low depths are reported as read, however low: from -5 down every reply is only evaluated, so the
+# searches match apart from the depth; words beyond 32 bits read as the nearest 32-bit value, and
+# the lowest one must not overflow the depth handed to the replies.
+SHALLOW = ("info depth %s score cp 40 nodes 41 qnodes 20 capnodes 0 maxply 1 seecalls 0 seepruned 0\n"
+           "bestmove g1f3\n")
+NOTHING = "info depth %s score cp 0 nodes 0 qnodes 0 capnodes 0 maxply 0 seecalls 0 seepruned 0\nbestmove 0000\n"
+KSRATE = "ksrate calls=0 open=0 openrate=0.0%\n"
+for word, printed in (("-5", "-5"), ("-1000", "-1000"), ("-1001", "-1001"), ("-12abc", "-12"),
+                      ("-2147483647", "-2147483647"), ("-2147483648", "-2147483648"),
+                      ("-2147483649", "-2147483648"), ("-99999999999999999999999", "-2147483648")):
+    expect(["go", "depth", word], SHALLOW % printed, KSRATE)
+    expect(["go", "id", word], NOTHING % printed, "")
+    expect(["go", "depth", word, START], SHALLOW % printed, KSRATE)
+for word in ("8", "2147483647", "2147483648", "99999999999999999999999"):
+    expect(["go", "id", word], run(["go", "id", "7"])[0], "")
 out, err = run(["go", "id", "4", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"])
 if "score cp 29999" not in out or "bestmove a1a8" not in out or err != "":
     failures.append("go id 4: %r %r" % (out, err))

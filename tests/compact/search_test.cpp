@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "clock.h"
 #include "compact_test_support.h"
 #include "game_history.h"
 #include "search.h"
@@ -195,6 +196,55 @@ TEST(CompactSearch, StopReturnsAlphaAndTheRootTakesTheNextMove) {
     EXPECT_EQ(search_root(2), ROOT_BETA);  // every child returns -32000 at once
     EXPECT_EQ(uci(root_best), "b1c3");     // the first legal move
     stop = 0;
+}
+
+TEST(CompactSearch, StopReturnsAlphaInTheDeepestNodesToo) {
+    // Captures for the quiescence search; at ply 13 the node would otherwise be evaluated.
+    const char* fen = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
+    for (const int ply : {1, MAX_SEARCH_PLY}) {
+        SCOPED_TRACE(ply);
+        reset_search(fen, 2);
+        prepare_node(ply, 0, -50, 50);
+        stop = 1;
+        EXPECT_EQ(quiesce(ply), -50);
+        EXPECT_EQ(search(ply), -50);
+        EXPECT_EQ(qnodes, 1u);
+        stop = 0;
+    }
+}
+
+// With the deadline already behind it, the search reads the clock at its 4096th node, wherever
+// that node lies: quiescence nodes and the evaluated nodes at the depth cap count as much as the
+// inner ones, so the search ends after that node and the unwinding of its path.
+TEST(CompactSearch, PassedDeadlineStopsAtTheFirstClockReading) {
+    struct Case {
+        const char* fen;
+        int depth;
+    } cases[] = {
+        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 5},  // quiescence
+        {"1Q3Q2/R6R/1P6/8/2QP4/2P2N2/5PP1/1k2K3 w - - 3 48", 2},  // extensions down to the ply cap
+    };
+    constexpr uint32_t INTERVAL = 4096;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        reset_search(c.fen, c.depth);
+        search_root(c.depth);
+        const uint32_t untimed = nodes;
+        EXPECT_FALSE(stop);
+        EXPECT_GT(untimed, 4 * INTERVAL);
+
+        reset_search(c.fen, c.depth);
+        deadline = clock_ms() - 1;
+        if (deadline == 0) deadline = -1;  // 0 would mean no deadline
+        search_root(c.depth);
+        EXPECT_TRUE(stop);
+        // Past the reading each node still entered returns at once: at most the untried
+        // siblings along one path.
+        EXPECT_GE(nodes, INTERVAL);
+        EXPECT_LT(nodes, INTERVAL + 13 * MAX_MOVES);
+        stop = 0;
+        deadline = 0;
+    }
 }
 
 TEST(CompactOrdering, PickNextMoveTable) {

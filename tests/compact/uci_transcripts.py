@@ -79,10 +79,20 @@ lines = session(["setoption name OwnBook value false", "position startpos", "go 
 best = [l for l in lines if l.startswith("bestmove ")]
 check("clocks", len(best) == 3 and all(b != "bestmove 0000" for b in best), lines)
 
-# A repetition of the game scores 0 at the root
-lines = session(["setoption name OwnBook value false",
-                 "position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1", "go depth 2"])
-check("repetition", lines[-1].startswith("bestmove "), lines)
+# A root move back to a position of the game scores exactly 0, whatever the search below it
+# finds: a queen and a rook down, Black takes it at every depth; with no history to go back to,
+# the same position reports the loss
+LOSING = "position fen k7/8/8/8/8/8/8/3QK2R b - - 0 1"
+lines = session(["setoption name OwnBook value false", LOSING + " moves a8b8 e1e2 b8a8 e2e1", "go depth 3",
+                 LOSING, "go depth 3"])
+infos = [INFO.match(l) for l in lines]
+check("repetition", len(lines) == 8 and all(infos[:3]) and all(infos[4:7]), lines)
+if len(lines) == 8 and all(infos[:3]) and all(infos[4:7]):
+    check("repetition", [(i.group(2), i.group(3), i.group(7).split()[0]) for i in infos[:3]] == [("cp", "0", "a8b8")] * 3,
+          lines[:4])
+    check("repetition", lines[3] == "bestmove a8b8", lines[:4])
+    check("no repetition", all(i.group(2) == "cp" and int(i.group(3)) < -1500 for i in infos[4:7]), lines[4:])
+    check("no repetition", lines[7] != "bestmove a8b8", lines[4:])
 
 # Bad input: long lines and FEN text, odd words; the engine keeps answering
 junk = ["position fen " + "8" * 3000 + " w - - 0 1 moves e2e4",
