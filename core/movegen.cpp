@@ -3,17 +3,33 @@
 // holds cannot write past it.
 #include "movegen.h"
 
+#include <cassert>
+#include <type_traits>
+
 #include "tables.h"
 
 namespace {
 
+// Writers: a batch that fits is written without a test per move; one that may not
+// fit is written move by move up to the list's end.
 inline ScoredMove* emit(ScoredMove* list, const ScoredMove* end, Move m) {
     if (list < end) *list++ = ScoredMove{m, 0};
     return list;
 }
 
+inline bool batch_fits(const ScoredMove* list, const ScoredMove* end, Bitboard targets, int per_target = 1) {
+    return popcount(targets) * per_target <= end - list;
+}
+
 // One move per destination in targets, from a pawn that is `offset` squares behind it.
 inline ScoredMove* emit_pawn_moves(ScoredMove* list, const ScoredMove* end, Bitboard targets, int offset) {
+    if (batch_fits(list, end, targets)) {
+        while (targets) {
+            const Square to = pop_lsb(targets);
+            *list++ = ScoredMove{encode_move(to - offset, to), 0};
+        }
+        return list;
+    }
     while (targets) {
         const Square to = pop_lsb(targets);
         list = emit(list, end, encode_move(to - offset, to));
@@ -30,6 +46,10 @@ inline ScoredMove* emit_promotions(ScoredMove* list, const ScoredMove* end, Bitb
 }
 
 inline ScoredMove* emit_piece_moves(ScoredMove* list, const ScoredMove* end, Square from, Bitboard targets) {
+    if (batch_fits(list, end, targets)) {
+        while (targets) *list++ = ScoredMove{encode_move(from, pop_lsb(targets)), 0};
+        return list;
+    }
     while (targets) list = emit(list, end, encode_move(from, pop_lsb(targets)));
     return list;
 }
@@ -37,88 +57,26 @@ inline ScoredMove* emit_piece_moves(ScoredMove* list, const ScoredMove* end, Squ
 // Shifts a set one step along a signed offset (positive toward rank 8).
 constexpr Bitboard shift_by(Bitboard b, int offset) { return offset > 0 ? b << offset : b >> -offset; }
 
-template <Color Us>
-ScoredMove* generate_all(const Position& pos, ScoredMove* list, const ScoredMove* end) {
-    constexpr Color Them = Us ^ 1;
-    constexpr int Up = Us == WHITE ? 8 : -8;
-    constexpr int CaptureFileUp = Us == WHITE ? 9 : -9;   // toward file h for White, file a for Black
-    constexpr int CaptureFileDown = Us == WHITE ? 7 : -7;  // toward file a for White, file h for Black
-    constexpr Bitboard NotFileUp = Us == WHITE ? ~FILE_H_BB : ~FILE_A_BB;    // pawns that can take +-9
-    constexpr Bitboard NotFileDown = Us == WHITE ? ~FILE_A_BB : ~FILE_H_BB;  // pawns that can take +-7
-    constexpr Bitboard PromotionFromRank = Us == WHITE ? RANK_7_BB : RANK_2_BB;
-    constexpr Bitboard DoublePushRank = Us == WHITE ? RANK_4_BB : RANK_5_BB;
-
-    const Square ksq = pos.king_square(Us);
-    const Bitboard checkers = pos.st->checkers;
-    const Bitboard ours = pos.by_color[Us];
-
-    if (!more_than_one(checkers)) {
-        const Bitboard target = checkers ? between_squares[ksq][lsb(checkers)] | checkers : ~ours;
-        const Bitboard empty = ~pos.occupancy();
-        const Bitboard enemies = pos.by_color[Them] & target;
-        const Bitboard pawns = pos.pieces(Us, PAWN);
-        const Bitboard promoting = pawns & PromotionFromRank;
-        const Bitboard others = pawns & ~PromotionFromRank;
-
-        const Bitboard single = shift_by(others, Up) & empty;
-        list = emit_pawn_moves(list, end, single & target, Up);
-        list = emit_pawn_moves(list, end, shift_by(single, Up) & empty & target & DoublePushRank, 2 * Up);
-
-        if (promoting) {
-            list = emit_promotions(list, end, shift_by(promoting, Up) & empty & target, Up);
-            list = emit_promotions(list, end, shift_by(promoting & NotFileUp, CaptureFileUp) & enemies, CaptureFileUp);
-            list = emit_promotions(list, end, shift_by(promoting & NotFileDown, CaptureFileDown) & enemies,
-                                   CaptureFileDown);
-        }
-        list = emit_pawn_moves(list, end, shift_by(others & NotFileUp, CaptureFileUp) & enemies, CaptureFileUp);
-        list = emit_pawn_moves(list, end, shift_by(others & NotFileDown, CaptureFileDown) & enemies, CaptureFileDown);
-
-        const uint32_t ep = pos.st->ep_square;
-        if (ep != NO_SQUARE) {
-            // A FEN may name any square; capture only onto an empty square with their pawn behind it.
-            const Square cap = static_cast<Square>(ep) - Up;
-            if (pos.board[ep] == 0 && cap >= 0 && cap < 64 && pos.board[cap] == make_piece(Them, PAWN)) {
-                Bitboard takers = others & pawn_attacks[Them][ep];
-                while (takers) list = emit(list, end, encode_move(pop_lsb(takers), static_cast<Square>(ep), MOVE_EN_PASSANT));
-            }
-        }
-
-        Bitboard knights = pos.pieces(Us, KNIGHT);
-        while (knights) {
-            const Square from = pop_lsb(knights);
-            list = emit_piece_moves(list, end, from, piece_attacks[KNIGHT][from] & target);
-        }
-        list = generate_slider_moves<Us, BISHOP>(pos, list, target, end);
-        list = generate_slider_moves<Us, ROOK>(pos, list, target, end);
-        list = generate_slider_moves<Us, QUEEN>(pos, list, target, end);
-        if (!checkers) list = generate_castling<Us>(pos, list, end);
-    }
-
-    if (ksq != NO_SQUARE) list = emit_piece_moves(list, end, ksq, piece_attacks[KING][ksq] & ~ours);
-    return list;
+template <PieceType P>
+inline Bitboard slider_attacks(Square s, Bitboard occ) {
+    if constexpr (P == BISHOP) return bishop_attacks(s, occ);
+    else if constexpr (P == ROOK) return rook_attacks(s, occ);
+    else return bishop_attacks(s, occ) | rook_attacks(s, occ);
 }
 
-}  // namespace
-
 template <Color C, PieceType P>
-ScoredMove* generate_slider_moves(const Position& pos, ScoredMove* list, Bitboard target, const ScoredMove* end) {
-    static_assert(P == BISHOP || P == ROOK || P == QUEEN);
-    if (!end) end = list + MAX_MOVES;
+inline ScoredMove* slider_moves(const Position& pos, ScoredMove* list, const ScoredMove* end, Bitboard target) {
     const Bitboard occ = pos.occupancy();
     Bitboard sliders = pos.pieces(C, P);
     while (sliders) {
         const Square from = pop_lsb(sliders);
-        Bitboard attacks;
-        if constexpr (P == BISHOP) attacks = bishop_attacks(from, occ);
-        else if constexpr (P == ROOK) attacks = rook_attacks(from, occ);
-        else attacks = bishop_attacks(from, occ) | rook_attacks(from, occ);
-        list = emit_piece_moves(list, end, from, attacks & target);
+        list = emit_piece_moves(list, end, from, slider_attacks<P>(from, occ) & target);
     }
     return list;
 }
 
 template <Color C>
-ScoredMove* generate_castling(const Position& pos, ScoredMove* list, const ScoredMove* end) {
+inline ScoredMove* castling_moves(const Position& pos, ScoredMove* list, const ScoredMove* end) {
     struct Record {
         CastlingRights right;
         Square king_to, rook;
@@ -126,13 +84,14 @@ ScoredMove* generate_castling(const Position& pos, ScoredMove* list, const Score
     constexpr Square KingHome = C == WHITE ? SQ_E1 : SQ_E8;
     constexpr Record ks = C == WHITE ? Record{WHITE_OO, SQ_G1, SQ_H1} : Record{BLACK_OO, SQ_G8, SQ_H8};
     constexpr Record qs = C == WHITE ? Record{WHITE_OOO, SQ_C1, SQ_A1} : Record{BLACK_OOO, SQ_C8, SQ_A8};
-    if (!end) end = list + MAX_MOVES;
+    constexpr CastlingRights Ours = ks.right | qs.right;
+    if (!(pos.st->castling_rights & Ours) || pos.board[KingHome] != make_piece(C, KING)) return list;
 
     const Bitboard occ = pos.occupancy();
     const Bitboard theirs = pos.by_color[C ^ 1];
     for (const Record& r : {ks, qs}) {
         if (!(pos.st->castling_rights & r.right)) continue;
-        if (pos.board[r.rook] != make_piece(C, ROOK) || pos.board[KingHome] != make_piece(C, KING)) continue;
+        if (pos.board[r.rook] != make_piece(C, ROOK)) continue;
         if (between_squares[KingHome][r.rook] & occ) continue;
         const int step = r.king_to > KingHome ? 1 : -1;
         bool attacked = false;
@@ -148,6 +107,149 @@ ScoredMove* generate_castling(const Position& pos, ScoredMove* list, const Score
     return list;
 }
 
+// What a generator call produces: every pseudo-legal move (evasions in check); only the
+// moves onto an enemy piece and en passant; or the quiet moves that can give check
+// (a superset, in generation order: destinations on a check square of the moving
+// kind, every quiet move of a piece that blocks a line to the enemy king, every
+// promotion onto an empty square and castling). The last two are for positions that
+// are not in check.
+enum GenType { GEN_ALL, GEN_CAPTURES, GEN_QUIET_CHECKS };
+
+template <Color Us, GenType Type>
+ScoredMove* generate(const Position& pos, ScoredMove* list, const ScoredMove* end) {
+    constexpr Color Them = Us ^ 1;
+    constexpr int Up = Us == WHITE ? 8 : -8;
+    constexpr int CaptureFileUp = Us == WHITE ? 9 : -9;   // toward file h for White, file a for Black
+    constexpr int CaptureFileDown = Us == WHITE ? 7 : -7;  // toward file a for White, file h for Black
+    constexpr Bitboard NotFileUp = Us == WHITE ? ~FILE_H_BB : ~FILE_A_BB;    // pawns that can take +-9
+    constexpr Bitboard NotFileDown = Us == WHITE ? ~FILE_A_BB : ~FILE_H_BB;  // pawns that can take +-7
+    constexpr Bitboard PromotionFromRank = Us == WHITE ? RANK_7_BB : RANK_2_BB;
+    constexpr Bitboard DoublePushRank = Us == WHITE ? RANK_4_BB : RANK_5_BB;
+
+    const PlyState* st = pos.st;
+    const Square ksq = pos.king_square(Us);
+    const Bitboard checkers = Type == GEN_ALL ? st->checkers : 0;
+    const Bitboard ours = pos.by_color[Us];
+    const Bitboard empty = ~pos.occupancy();
+
+    if (!more_than_one(checkers)) {
+        // target: where pieces may go; enemies: the pieces that may be taken.
+        Bitboard target, enemies;
+        if constexpr (Type == GEN_ALL) {
+            target = checkers ? between_squares[ksq][lsb(checkers)] | checkers : ~ours;
+            enemies = pos.by_color[Them] & target;
+        } else if constexpr (Type == GEN_CAPTURES) {
+            target = enemies = pos.by_color[Them];
+        } else {
+            target = empty;
+            enemies = 0;
+        }
+        // Quiet checks: blockers of the enemy king's lines may go anywhere, the others
+        // only to the check squares of their kind.
+        const Bitboard discoverers = Type == GEN_QUIET_CHECKS ? st->blockers[Them] & ours : 0;
+        auto piece_target = [&](PieceType kind, Square from) {
+            if constexpr (Type == GEN_QUIET_CHECKS)
+                return (discoverers & square_bb(from)) ? target : target & st->check_squares[kind];
+            else
+                return target;
+        };
+
+        const Bitboard pawns = pos.pieces(Us, PAWN);
+        const Bitboard promoting = pawns & PromotionFromRank;
+        const Bitboard others = pawns & ~PromotionFromRank;
+
+        if constexpr (Type != GEN_CAPTURES) {
+            const Bitboard single = shift_by(others, Up) & empty;
+            const Bitboard dbl = shift_by(single, Up) & empty & DoublePushRank;
+            if constexpr (Type == GEN_ALL) {
+                list = emit_pawn_moves(list, end, single & target, Up);
+                list = emit_pawn_moves(list, end, dbl & target, 2 * Up);
+            } else {
+                const Bitboard dc = others & discoverers;
+                list = emit_pawn_moves(list, end, single & (st->check_squares[PAWN] | shift_by(dc, Up)), Up);
+                list = emit_pawn_moves(list, end, dbl & (st->check_squares[PAWN] | shift_by(dc, 2 * Up)), 2 * Up);
+            }
+        }
+
+        if (promoting) {
+            if constexpr (Type != GEN_CAPTURES)
+                list = emit_promotions(list, end, shift_by(promoting, Up) & empty & target, Up);
+            if constexpr (Type != GEN_QUIET_CHECKS) {
+                list = emit_promotions(list, end, shift_by(promoting & NotFileUp, CaptureFileUp) & enemies,
+                                       CaptureFileUp);
+                list = emit_promotions(list, end, shift_by(promoting & NotFileDown, CaptureFileDown) & enemies,
+                                       CaptureFileDown);
+            }
+        }
+        if constexpr (Type != GEN_QUIET_CHECKS) {
+            list = emit_pawn_moves(list, end, shift_by(others & NotFileUp, CaptureFileUp) & enemies, CaptureFileUp);
+            list = emit_pawn_moves(list, end, shift_by(others & NotFileDown, CaptureFileDown) & enemies,
+                                   CaptureFileDown);
+
+            const uint32_t ep = st->ep_square;
+            if (ep != NO_SQUARE) {
+                // A FEN may name any square; capture only onto an empty square with their pawn behind it.
+                const Square cap = static_cast<Square>(ep) - Up;
+                if (pos.board[ep] == 0 && cap >= 0 && cap < 64 && pos.board[cap] == make_piece(Them, PAWN)) {
+                    Bitboard takers = others & pawn_attacks[Them][ep];
+                    while (takers)
+                        list = emit(list, end, encode_move(pop_lsb(takers), static_cast<Square>(ep), MOVE_EN_PASSANT));
+                }
+            }
+        }
+
+        Bitboard knights = pos.pieces(Us, KNIGHT);
+        while (knights) {
+            const Square from = pop_lsb(knights);
+            list = emit_piece_moves(list, end, from, piece_attacks[KNIGHT][from] & piece_target(KNIGHT, from));
+        }
+        const Bitboard occ = ~empty;
+        auto sliders = [&](auto kind_tag) {
+            constexpr PieceType P = decltype(kind_tag)::value;
+            Bitboard pieces = pos.pieces(Us, P);
+            while (pieces) {
+                const Square from = pop_lsb(pieces);
+                list = emit_piece_moves(list, end, from, slider_attacks<P>(from, occ) & piece_target(P, from));
+            }
+        };
+        sliders(std::integral_constant<PieceType, BISHOP>{});
+        sliders(std::integral_constant<PieceType, ROOK>{});
+        sliders(std::integral_constant<PieceType, QUEEN>{});
+        if constexpr (Type != GEN_CAPTURES)
+            if (!checkers) list = castling_moves<Us>(pos, list, end);
+    }
+
+    if (ksq != NO_SQUARE) {
+        Bitboard targets;
+        if constexpr (Type == GEN_ALL) targets = ~ours;
+        else if constexpr (Type == GEN_CAPTURES) targets = pos.by_color[Them];
+        else targets = (st->blockers[Them] & square_bb(ksq)) ? empty : empty & st->check_squares[KING];
+        list = emit_piece_moves(list, end, ksq, piece_attacks[KING][ksq] & targets);
+    }
+    return list;
+}
+
+template <GenType Type>
+ScoredMove* generate_for_side(const Position& pos, ScoredMove* list) {
+    const ScoredMove* end = list + MAX_MOVES;
+    return pos.side_to_move == WHITE ? generate<WHITE, Type>(pos, list, end) : generate<BLACK, Type>(pos, list, end);
+}
+
+}  // namespace
+
+template <Color C, PieceType P>
+ScoredMove* generate_slider_moves(const Position& pos, ScoredMove* list, Bitboard target, const ScoredMove* end) {
+    static_assert(P == BISHOP || P == ROOK || P == QUEEN);
+    if (!end) end = list + MAX_MOVES;
+    return slider_moves<C, P>(pos, list, end, target);
+}
+
+template <Color C>
+ScoredMove* generate_castling(const Position& pos, ScoredMove* list, const ScoredMove* end) {
+    if (!end) end = list + MAX_MOVES;
+    return castling_moves<C>(pos, list, end);
+}
+
 template ScoredMove* generate_slider_moves<WHITE, BISHOP>(const Position&, ScoredMove*, Bitboard, const ScoredMove*);
 template ScoredMove* generate_slider_moves<WHITE, ROOK>(const Position&, ScoredMove*, Bitboard, const ScoredMove*);
 template ScoredMove* generate_slider_moves<WHITE, QUEEN>(const Position&, ScoredMove*, Bitboard, const ScoredMove*);
@@ -157,7 +259,28 @@ template ScoredMove* generate_slider_moves<BLACK, QUEEN>(const Position&, Scored
 template ScoredMove* generate_castling<WHITE>(const Position&, ScoredMove*, const ScoredMove*);
 template ScoredMove* generate_castling<BLACK>(const Position&, ScoredMove*, const ScoredMove*);
 
-ScoredMove* generate_moves(const Position& pos, ScoredMove* list) {
-    const ScoredMove* end = list + MAX_MOVES;
-    return pos.side_to_move == WHITE ? generate_all<WHITE>(pos, list, end) : generate_all<BLACK>(pos, list, end);
+ScoredMove* generate_moves(const Position& pos, ScoredMove* list) { return generate_for_side<GEN_ALL>(pos, list); }
+
+ScoredMove* generate_captures(const Position& pos, ScoredMove* list) {
+    assert(!pos.st->checkers);
+    return generate_for_side<GEN_CAPTURES>(pos, list);
+}
+
+ScoredMove* generate_quiet_check_candidates(const Position& pos, ScoredMove* list) {
+    assert(!pos.st->checkers);
+    return generate_for_side<GEN_QUIET_CHECKS>(pos, list);
+}
+
+bool moves_fit_in_list(const Position& pos) {
+    const Color us = pos.side_to_move;
+    const Bitboard pawns = pos.pieces(us, PAWN);
+    const Bitboard promoting = pawns & (us == WHITE ? RANK_7_BB : RANK_2_BB);
+    // Most moves per piece: a pawn 4 (push, double push, two captures; en passant takes
+    // the place of a capture), a pawn before promotion 12, knight 8, bishop 13, rook 14,
+    // queen 27, king 8 and two castlings.
+    const int bound = 4 * popcount(pawns & ~promoting) + 12 * popcount(promoting) +
+                      8 * popcount(pos.pieces(us, KNIGHT)) + 13 * popcount(pos.pieces(us, BISHOP)) +
+                      14 * popcount(pos.pieces(us, ROOK)) + 27 * popcount(pos.pieces(us, QUEEN)) +
+                      10 * popcount(pos.pieces(us, KING));
+    return bound <= MAX_MOVES;
 }

@@ -9,6 +9,21 @@
 // written past) and returns the end of what was written.
 ScoredMove* generate_moves(const Position& pos, ScoredMove* list);
 
+// For a position not in check, the parts of generate_moves' output in its order:
+// generate_captures gives the moves onto an enemy piece (capturing promotions, pawn
+// captures, knight, bishop, rook, queen and king captures) and en passant;
+// generate_quiet_check_candidates gives the other moves that can give check, a
+// superset of those that do: moves onto a check square of the moving kind, every
+// quiet move of a piece that blocks a line to the enemy king, every promotion onto an
+// empty square, and castling. Both stop at list + MAX_MOVES.
+ScoredMove* generate_captures(const Position& pos, ScoredMove* list);
+ScoredMove* generate_quiet_check_candidates(const Position& pos, ScoredMove* list);
+
+// True when the side to move cannot have more pseudo-legal moves than a list holds,
+// judged from its piece counts; generate_moves then never stops early, and its output
+// splits exactly into the lists above.
+bool moves_fit_in_list(const Position& pos);
+
 // Moves of colour C's pieces of slider kind P (BISHOP, ROOK or QUEEN) whose
 // destination is in target; returns the end of what was written. Nothing is written
 // at or past end; a null end stands for list + MAX_MOVES, so pass the list's real end

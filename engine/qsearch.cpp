@@ -56,15 +56,25 @@ int32_t Searcher::qsearch(Position& pos, int32_t alpha, int32_t beta, int32_t pl
 
     // Captures in generation order, then (near the horizon) quiet checks in generation order.
     const bool quiet_checks = qdepth >= QUIET_CHECK_MIN_QDEPTH;
-    ScoredMove* const gen_end = generate_moves(pos, moves);
     ScoredMove list[MAX_MOVES];
     ScoredMove* end = list;
-    for (ScoredMove* sm = moves; sm < gen_end; ++sm)
-        if (is_capture(pos, sm->move) && pos.is_legal(sm->move)) *end++ = *sm;
-    if (quiet_checks) {
+    if (moves_fit_in_list(pos)) {
+        end = keep_legal(pos, list, generate_captures(pos, list));
+        if (quiet_checks) {
+            ScoredMove* const candidates_end = generate_quiet_check_candidates(pos, moves);
+            for (ScoredMove* sm = moves; sm < candidates_end; ++sm)
+                if (pos.move_gives_check(sm->move) && pos.is_legal(sm->move)) *end++ = *sm;
+        }
+    } else {
+        // So many pieces that the full list may be cut at its capacity: split that list.
+        ScoredMove* const gen_end = generate_moves(pos, moves);
         for (ScoredMove* sm = moves; sm < gen_end; ++sm)
-            if (!is_capture(pos, sm->move) && pos.move_gives_check(sm->move) && pos.is_legal(sm->move))
-                *end++ = *sm;
+            if (is_capture(pos, sm->move) && pos.is_legal(sm->move)) *end++ = *sm;
+        if (quiet_checks) {
+            for (ScoredMove* sm = moves; sm < gen_end; ++sm)
+                if (!is_capture(pos, sm->move) && pos.move_gives_check(sm->move) && pos.is_legal(sm->move))
+                    *end++ = *sm;
+        }
     }
     score_captures(pos.board, MoveRange{list, end}, quiet_checks);
 

@@ -64,7 +64,7 @@ Snapshot snapshot(const Position& pos) {
 
 namespace {
 
-// The fields that follow from the pieces and rights alone: keys, running sums, check and pin sets.
+// The fields that follow from the pieces and rights alone: keys, running sums, check and pin sets, check squares.
 void expect_same_derived_fields(const PlyState& x, const PlyState& y) {
     EXPECT_EQ(x.key, y.key);
     EXPECT_EQ(x.pawn_key, y.pawn_key);
@@ -77,6 +77,7 @@ void expect_same_derived_fields(const PlyState& x, const PlyState& y) {
         EXPECT_EQ(x.blockers[c], y.blockers[c]) << "blockers " << c;
         EXPECT_EQ(x.pinners[c], y.pinners[c]) << "pinners " << c;
     }
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(x.check_squares[k], y.check_squares[k]) << "check_squares " << k;
 }
 
 }  // namespace

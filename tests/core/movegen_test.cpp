@@ -15,6 +15,19 @@ std::vector<std::string> texts(const std::vector<Move>& moves) {
     return out;
 }
 
+bool is_capture(const Position& pos, Move m) {
+    const MoveKind kind = move_kind(m);
+    return (pos.board[move_to(m)] != 0 && kind != MOVE_CASTLING) || kind == MOVE_EN_PASSANT;
+}
+
+std::vector<Move> collect(ScoredMove* (*generator)(const Position&, ScoredMove*), const Position& pos) {
+    ScoredMove list[MAX_MOVES];
+    const ScoredMove* end = generator(pos, list);
+    std::vector<Move> out;
+    for (const ScoredMove* sm = list; sm != end; ++sm) out.push_back(sm->move);
+    return out;
+}
+
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
@@ -166,4 +179,57 @@ TEST(MoveGen, PawnsOnTheEdgeRanksAndMissingKings) {
     EXPECT_TRUE(generated_moves(pos).empty());
     pos.set_fen("p6K/8/8/8/8/8/8/8 b - - 0 1");
     EXPECT_EQ((std::vector<std::string>{"a8a7"}), texts(generated_moves(pos)));
+}
+
+// Outside check, the capture generator gives exactly the captures of the full list in its
+// order, and the quiet-check candidates, filtered by the check test, exactly its quiet
+// checking moves in order; over the fixture, one ply below each fixture position, and
+// positions made for discovered checks, castling and promotion checks.
+TEST(MoveGen, CapturesAndQuietChecksSplitTheFullList) {
+    Position pos;
+    int quiet_checks = 0;
+    const auto compare = [&](const std::string& context) {
+        if (pos.in_check()) return;
+        ASSERT_TRUE(moves_fit_in_list(pos)) << context;
+        std::vector<Move> captures, checks;
+        for (Move m : generated_moves(pos)) {
+            if (is_capture(pos, m)) captures.push_back(m);
+            else if (pos.move_gives_check(m)) checks.push_back(m);
+        }
+        ASSERT_EQ(texts(captures), texts(collect(generate_captures, pos))) << context;
+        std::vector<Move> candidates_checking;
+        for (Move m : collect(generate_quiet_check_candidates, pos)) {
+            ASSERT_FALSE(is_capture(pos, m)) << context << " " << move_to_uci(m);
+            if (pos.move_gives_check(m)) candidates_checking.push_back(m);
+        }
+        ASSERT_EQ(texts(checks), texts(candidates_checking)) << context;
+        quiet_checks += static_cast<int>(checks.size());
+    };
+    const char* made[] = {
+        "7k/8/8/8/8/8/1P6/B3K3 w - - 0 1",        // pawn pushes uncover the bishop
+        "4k3/8/8/8/8/8/4K3/4R3 w - - 0 1",        // king steps uncover the rook
+        "8/7k/8/8/8/8/2N5/1B5K w - - 0 1",        // knight jumps uncover the bishop
+        "5k2/8/8/8/8/8/8/4K2R w K - 0 1",         // the castled rook checks
+        "8/4P3/8/4k3/8/8/8/K7 w - - 0 1",         // promotions check through the vacated square
+        "r3k2r/1P6/8/3pP3/8/2p5/1P6/R3K2R w KQkq d6 0 1",
+    };
+    for (const char* fen : made) {
+        pos.set_fen(fen);
+        compare(fen);
+    }
+    for (const FixtureLine& line : perft_fixture()) {
+        pos.set_fen(line.fen);
+        compare(line.fen);
+        for (Move m : legal_moves(pos)) {
+            pos.make_move(m);
+            compare(line.fen + " " + move_to_uci(m));
+            pos.unmake_move(m);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(quiet_checks, 1000);
+
+    // A list that could overflow is reported as such.
+    pos.set_fen("1QQQQQQ1/1Q5Q/1Q3Q1Q/Q6Q/Q3Q2Q/3Q3Q/QQ5Q/2QQQ1Q1 w - - 0 1");
+    EXPECT_FALSE(moves_fit_in_list(pos));
 }
