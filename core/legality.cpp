@@ -19,7 +19,7 @@ bool Position::is_legal_slow(Move m) const {
         return !(square_attackers(ksq, occ) & theirs);
     }
     // A king move: the king leaves the occupancy, so a checking slider also covers the square behind it.
-    return !(square_attackers(to, occupancy() ^ square_bb(from)) & by_color[them]);
+    return !attacked_by(them, to, occupancy() ^ square_bb(from));
 }
 
 bool Position::is_pseudo_legal(Move m) const {

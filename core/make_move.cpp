@@ -1,6 +1,8 @@
 // Make and unmake: the new state starts as a copy of the current one and the piece
 // primitives update pieces, sums and keys; unmake moves pieces home and steps back.
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 
 #include "position.h"
 #include "tables.h"
@@ -13,7 +15,8 @@ void Position::make_move(Move m) {
     const Square from = move_from(m), to = move_to(m);
     const MoveKind kind = move_kind(m);
 
-    states[state_index + 1] = *st;
+    // The check squares are always rewritten; everything before them carries over.
+    std::memcpy(static_cast<void*>(&states[state_index + 1]), st, offsetof(PlyState, check_squares));
     ++state_index;
     st = &states[state_index];
     ++st->rule50;
@@ -27,15 +30,21 @@ void Position::make_move(Move m) {
         st->ep_square = NO_SQUARE;
     }
 
+    // Squares whose contents change, and whether a king moves or is taken.
+    Bitboard changed = square_bb(from) | square_bb(to);
+    bool king_touched = false;
     if (kind == MOVE_CASTLING) {
         Square rook_from, rook_to;
         castling_rook_squares(to, rook_from, rook_to);
         move_piece(from, to);
         move_piece(rook_from, rook_to);
+        king_touched = true;
     } else {
         const PieceType k = type_of(board[from]);
+        king_touched = k == KING || type_of(board[to]) == KING;
         if (kind == MOVE_EN_PASSANT) {
             const Square cap = us == WHITE ? to - 8 : to + 8;
+            changed |= square_bb(cap);
             st->captured = static_cast<uint32_t>(board[cap]);
             remove_piece(cap);
             move_piece(from, to);
@@ -69,7 +78,8 @@ void Position::make_move(Move m) {
 
     st->key ^= zobrist_side;
     side_to_move = us ^ 1;
-    update_check_info();
+    if (king_touched) update_check_info();
+    else update_check_info_after(changed);
 }
 
 void Position::unmake_move(Move m) {

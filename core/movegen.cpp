@@ -88,7 +88,6 @@ inline ScoredMove* castling_moves(const Position& pos, ScoredMove* list, const S
     if (!(pos.st->castling_rights & Ours) || pos.board[KingHome] != make_piece(C, KING)) return list;
 
     const Bitboard occ = pos.occupancy();
-    const Bitboard theirs = pos.by_color[C ^ 1];
     for (const Record& r : {ks, qs}) {
         if (!(pos.st->castling_rights & r.right)) continue;
         if (pos.board[r.rook] != make_piece(C, ROOK)) continue;
@@ -96,7 +95,7 @@ inline ScoredMove* castling_moves(const Position& pos, ScoredMove* list, const S
         const int step = r.king_to > KingHome ? 1 : -1;
         bool attacked = false;
         for (Square s = KingHome;; s += step) {
-            if (pos.square_attackers(s, occ) & theirs) {
+            if (pos.attacked_by(C ^ 1, s, occ)) {
                 attacked = true;
                 break;
             }

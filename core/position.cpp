@@ -156,6 +156,31 @@ void Position::set_check_squares(Bitboard occ) {
     cs[KING] = piece_attacks[KING][ksq];
 }
 
+void Position::update_check_info_after(Bitboard changed) {
+    const Bitboard occ = occupancy();
+    for (Color c : {WHITE, BLACK}) {
+        const Square ksq = king_square(c);
+        if (ksq != NO_SQUARE && (piece_attacks[QUEEN][ksq] & changed))
+            find_pins(*this, c, ksq, occ, st->blockers[c], st->pinners[c ^ 1]);
+    }
+    const Color them = side_to_move ^ 1;
+    const Square ksq = king_square(side_to_move);
+    if (ksq == NO_SQUARE) {
+        st->checkers = 0;
+    } else {
+        const Bitboard theirs = by_color[them];
+        const Bitboard rooks_queens = (by_type[ROOK] | by_type[QUEEN]) & theirs;
+        const Bitboard bishops_queens = (by_type[BISHOP] | by_type[QUEEN]) & theirs;
+        Bitboard checkers = ((pawn_attacks[side_to_move][ksq] & by_type[PAWN]) |
+                             (piece_attacks[KNIGHT][ksq] & by_type[KNIGHT]) | (piece_attacks[KING][ksq] & by_type[KING])) &
+                            theirs;
+        if (piece_attacks[ROOK][ksq] & rooks_queens) checkers |= rook_attacks(ksq, occ) & rooks_queens;
+        if (piece_attacks[BISHOP][ksq] & bishops_queens) checkers |= bishop_attacks(ksq, occ) & bishops_queens;
+        st->checkers = checkers;
+    }
+    set_check_squares(occ);
+}
+
 void Position::update_check_info() {
     const Bitboard occ = occupancy();
     for (Color c : {WHITE, BLACK}) {

@@ -74,6 +74,8 @@ public:
 
     // Pieces of both colours attacking s, sliders seen through occupancy.
     Bitboard square_attackers(Square s, Bitboard occupancy) const;
+    // Whether a piece of colour c attacks s (square_attackers masked with c is not empty).
+    bool attacked_by(Color c, Square s, Bitboard occupancy) const;
     void update_check_info();
 
     // The move must be pseudo-legal here; unmake takes the move that made the current state.
@@ -103,12 +105,23 @@ private:
     // The cases of is_legal and move_gives_check that need more than a bit test.
     bool is_legal_slow(Move m) const;
     bool gives_check_slow(Move m) const;
-    // Check and pin information after a move that changed the contents of the squares
-    // in changed (from, to, a pawn taken en passant, a castling rook's squares): the
-    // pin sets of a king none of whose lines the move touched are kept as they were.
+    // Check and pin information after a move that changed the contents of the squares in
+    // changed (from, to, the square of a pawn taken en passant) and moved or took no king:
+    // the pin sets of a king none of whose lines holds such a square stay as copied.
     void update_check_info_after(Bitboard changed);
     void set_check_squares(Bitboard occ);
 };
+
+inline bool Position::attacked_by(Color c, Square s, Bitboard occupancy) const {
+    const Bitboard theirs = by_color[c];
+    if ((pawn_attacks[c ^ 1][s] & by_type[PAWN] & theirs) || (piece_attacks[KNIGHT][s] & by_type[KNIGHT] & theirs) ||
+        (piece_attacks[KING][s] & by_type[KING] & theirs))
+        return true;
+    const Bitboard rooks_queens = (by_type[ROOK] | by_type[QUEEN]) & theirs;
+    const Bitboard bishops_queens = (by_type[BISHOP] | by_type[QUEEN]) & theirs;
+    return ((piece_attacks[ROOK][s] & rooks_queens) && (rook_attacks(s, occupancy) & rooks_queens)) ||
+           ((piece_attacks[BISHOP][s] & bishops_queens) && (bishop_attacks(s, occupancy) & bishops_queens));
+}
 
 // Non-king moves other than en passant are legal unless they take a pinned piece off
 // its line; castling was tested when it was generated.
