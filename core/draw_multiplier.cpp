@@ -157,6 +157,22 @@ void detect_known_draws(const Position& pos, const PawnEntry& entry, uint32_t sc
 }
 
 void draw_multiplier(const Position& pos, uint32_t scale[2]) {
+    PawnEntryRef entry(pos);
+    draw_multiplier(pos, scale, entry);
+}
+
+void draw_multiplier(const Position& pos, uint32_t scale[2], PawnEntryRef& entry_ref) {
+    // Every rule below needs a side with at most one pawn or without knights, rooks
+    // and queens; while both sides keep two pawns and such a piece, nothing is scaled.
+    const Bitboard pawns = pos.by_type[PAWN];
+    const Bitboard not_bishops = pos.by_type[KNIGHT] | pos.by_type[ROOK] | pos.by_type[QUEEN];
+    const Bitboard white = pos.by_color[WHITE];
+    const Bitboard black = pos.by_color[BLACK];
+    if (more_than_one(pawns & white) && more_than_one(pawns & black) && (not_bishops & white) && (not_bishops & black)) {
+        scale[WHITE] = scale[BLACK] = NO_CAP;
+        return;
+    }
+
     const Material mat[2] = {count_material(pos, WHITE), count_material(pos, BLACK)};
     const Material& w = mat[WHITE];
     const Material& b = mat[BLACK];
@@ -171,7 +187,7 @@ void draw_multiplier(const Position& pos, uint32_t scale[2]) {
     }
 
     const uint32_t cap[2] = {scale[WHITE], scale[BLACK]};
-    const PawnEntry& entry = probe_pawn_cache(pos);
+    const PawnEntry& entry = entry_ref.get();
 
     // Rook pawns with a bishop that cannot control the promotion square.
     for (Color s = WHITE; s <= BLACK; ++s) {

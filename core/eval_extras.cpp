@@ -34,6 +34,11 @@ int32_t trapped_pieces(const Position& pos, Color c) {
 }
 
 int32_t eval_extras_terms(const Position& pos) {
+    PawnEntryRef entry(pos);
+    return eval_extras_terms(pos, entry);
+}
+
+int32_t eval_extras_terms(const Position& pos, PawnEntryRef& entry_ref) {
     const EvalFlags& fl = eval_flags;
     if (!(fl.doubled_pawns || fl.isolated_pawns || fl.backward_pawns || fl.outposts || fl.rook_placement ||
           fl.bishop_pair || fl.king_passer || fl.minor_center || fl.mobility || fl.king_safety ||
@@ -43,25 +48,29 @@ int32_t eval_extras_terms(const Position& pos) {
     int32_t v = 0;
 
     if (fl.pawnstruct2 || fl.doubled_pawns || fl.isolated_pawns || fl.backward_pawns) {
-        const PawnEntry& entry = probe_pawn_cache(pos);
+        const PawnEntry& entry = entry_ref.get();
         v = blend(fl.pawnstruct2 ? entry.pawnstruct2 : entry.classic, t);
     }
     if (fl.outposts) v += outposts_white(pos) - outposts_black(pos);
     if (fl.rookqueen)
-        v += blend(rook_queen(pos, WHITE) - rook_queen(pos, BLACK), t);
+        v += blend(rook_queen(pos, WHITE, entry_ref.get()) - rook_queen(pos, BLACK, entry_ref.get()), t);
     else if (fl.rook_placement)
         v += rook_placement(pos, WHITE) - rook_placement(pos, BLACK);
-    if (fl.passers2) v += blend(passers2(pos, WHITE) - passers2(pos, BLACK), t);
+    if (fl.passers2) {
+        const PawnEntry& entry = entry_ref.get();
+        // Without a passed pawn both pairs are (0, 0), which blends to 0.
+        if (entry.passedfiles[WHITE] | entry.passedfiles[BLACK])
+            v += blend(passers2(pos, WHITE, entry) - passers2(pos, BLACK, entry), t);
+    }
     if (fl.bishop_pair) v += bishop_pair(pos, WHITE) - bishop_pair(pos, BLACK);
     if (fl.minor_center) v += minor_center(pos, WHITE) - minor_center(pos, BLACK);
     if (fl.king_passer) v += king_passer(pos);
     if (fl.mobility) v += blend(mobility(pos, WHITE) - mobility(pos, BLACK), t);
 
     if (fl.king_safety || fl.king_attack || fl.king_shelter) {
-        ScorePair pair{};
-        if (fl.king_safety || fl.king_attack) pair += king_attack(pos, WHITE) - king_attack(pos, BLACK);
-        if (fl.king_safety || fl.king_shelter) pair += king_shelter(pos, WHITE) - king_shelter(pos, BLACK);
-        v += blend(pair, t);
+        const bool attack = fl.king_safety || fl.king_attack;
+        const bool shelter = fl.king_safety || fl.king_shelter;
+        v += blend(king_safety_terms(pos, WHITE, attack, shelter) - king_safety_terms(pos, BLACK, attack, shelter), t);
     }
     if (fl.trapped)
         v += static_cast<int32_t>((trapped_pieces(pos, BLACK) - trapped_pieces(pos, WHITE)) * t);

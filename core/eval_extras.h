@@ -23,3 +23,5 @@ int32_t eval_extras(const Position& pos);
 // eval_extras without that take-back: evaluate adds the plain bonus only when
 // passers2 is off, so it is never computed just to cancel out.
 int32_t eval_extras_terms(const Position& pos);
+// The same, reading the position's pawn-cache entry through entry when a term needs it.
+int32_t eval_extras_terms(const Position& pos, PawnEntryRef& entry);

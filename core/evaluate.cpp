@@ -21,13 +21,15 @@ int32_t evaluate(const Position& pos) {
     // The quadratic king danger is only a fallback for the king-safety terms.
     if (!(flags.king_safety || flags.king_attack || flags.king_shelter))
         k -= king_danger_term(king_danger_white(pos), king_danger_black(pos));
-    k += eval_extras_terms(pos);
+    // One pawn-cache probe at most serves every term that reads the entry.
+    PawnEntryRef entry(pos);
+    k += eval_extras_terms(pos, entry);
 
     if (!flags.drawmul) return white_to_move ? fast + k : fast - k;
 
     int32_t total = (white_to_move ? fast : -fast) + k;
     uint32_t scale[2];
-    draw_multiplier(pos, scale);
+    draw_multiplier(pos, scale, entry);
     // Signed products and divisions, truncating toward zero.
     if (total > 0)
         total = total * static_cast<int32_t>(scale[WHITE]) / 16;

@@ -22,26 +22,31 @@ int32_t king_danger(const Position& pos, Color c) {
 
     int32_t danger = 0;
 
-    Bitboard zone = king_zone[k];
+    // Each enemy piece counts once per zone square it attacks. Counted from the
+    // attackers' side: attacks are symmetric (a slider on z's line with nothing
+    // between sees z as z sees it, and a queen reaches a square along a rank, file
+    // or diagonal, never two of them), so the sum is the same as zone square by
+    // zone square, with one lookup per piece that can reach the zone at all.
+    const Bitboard zone = king_zone[k];
     if (zone) {
         const Bitboard occ = pos.by_color[WHITE] | pos.by_color[BLACK];
         const Bitboard enemy = pos.by_color[e];
         const Bitboard pawns = pos.by_type[PAWN] & enemy;
-        const Bitboard knights = pos.by_type[KNIGHT] & enemy;
-        const Bitboard kings_e = pos.by_type[KING] & enemy;
-        const Bitboard queens = pos.by_type[QUEEN];
-        const Bitboard rook_likes = (pos.by_type[ROOK] | queens) & enemy;
-        const Bitboard bishop_likes = (pos.by_type[BISHOP] | queens) & enemy;
-        while (zone) {
-            const Square z = pop_lsb(zone);
-            // Enemy pawns attacking z stand where an own pawn on z would attack.
-            int n = popcount(pawn_attacks[c][z] & pawns)
-                  + popcount(piece_attacks[KNIGHT][z] & knights)
-                  + popcount(piece_attacks[KING][z] & kings_e);
-            if (rook_likes) n += popcount(rook_attacks(z, occ) & rook_likes);
-            if (bishop_likes) n += popcount(bishop_attacks(z, occ) & bishop_likes);
-            danger += ZONE_ATTACK_WEIGHT * n;
+        // Each pawn attacks one square per side, so no square is counted twice in one direction.
+        const Bitboard left = e == WHITE ? (pawns << 7) & ~FILE_H_BB : (pawns >> 9) & ~FILE_H_BB;
+        const Bitboard right = e == WHITE ? (pawns << 9) & ~FILE_A_BB : (pawns >> 7) & ~FILE_A_BB;
+        int n = popcount(left & zone) + popcount(right & zone);
+        for (Bitboard b = pos.by_type[KNIGHT] & enemy; b; b &= b - 1)
+            n += popcount(piece_attacks[KNIGHT][lsb(b)] & zone);
+        for (Bitboard b = pos.by_type[KING] & enemy; b; b &= b - 1)
+            n += popcount(piece_attacks[KING][lsb(b)] & zone);
+        for (PieceType kind : {BISHOP, ROOK, QUEEN}) {
+            for (Bitboard b = pos.by_type[kind] & enemy; b; b &= b - 1) {
+                const Square s = lsb(b);
+                if (piece_attacks[kind][s] & zone) n += popcount(attacks_by_type(kind, s, occ) & zone);
+            }
         }
+        danger += ZONE_ATTACK_WEIGHT * n;
     }
 
     const Bitboard own_pawns = pos.by_type[PAWN] & pos.by_color[c];

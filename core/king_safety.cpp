@@ -33,12 +33,13 @@ uint32_t relative_file(const Position& pos, Color c, int f) {
 // Shelter of one file by the own pawns' relative-rank byte, for a king on relative
 // rank k: the least advanced pawn at or above k; none gives 36.
 struct ShelterTables {
-    uint8_t shelter[8][256];
+    uint8_t shelter[9][256];  // row 8: a king off the board, every file bare
     uint8_t storm[256];  // by the enemy's byte, seen from the enemy's side
 };
 
 constexpr ShelterTables make_shelter_tables() {
     ShelterTables t{};
+    for (int b = 0; b < 256; ++b) t.shelter[8][b] = 36;
     for (int k = 0; k < 8; ++k) {
         for (int b = 0; b < 256; ++b) {
             int v = 36;
@@ -62,57 +63,64 @@ constexpr ShelterTables make_shelter_tables() {
 
 constexpr ShelterTables shelter_tables = make_shelter_tables();
 
-int32_t shelter_of_file(const Position& pos, Color c, int f, int k) {
-    if (k < 0 || k > 7) return 36;
-    return shelter_tables.shelter[k][relative_file(pos, c, f)];
-}
+// Shelter row for a king on relative rank k; off the board every file is bare.
+inline const uint8_t* shelter_row(int k) { return shelter_tables.shelter[(k < 0 || k > 7) ? 8 : k]; }
 
-int32_t storm_of_file(const Position& pos, Color c, int f) {
-    return shelter_tables.storm[relative_file(pos, c ^ 1, f)];
-}
-
-}  // namespace
-
-int32_t king_shelter_at(const Position& pos, Color c, Square sq) {
-    const int f = file_of(sq);
-    // A missing king (square 64) lies outside 0..7, so every file counts as bare.
-    const int k = sq == NO_SQUARE ? (c == WHITE ? 8 : -1) : (c == WHITE ? rank_of(sq) : 7 - rank_of(sq));
-
-    int32_t penalty = 2 * shelter_of_file(pos, c, f, k);
-    if (f > 0) penalty += shelter_of_file(pos, c, f - 1, k);
-    if (f < 7) penalty += shelter_of_file(pos, c, f + 1, k);
+// Shelter penalty for c's king on file f with relative rank k.
+int32_t shelter_penalty(const Position& pos, Color c, int f, int k) {
+    const uint8_t* row = shelter_row(k);
+    const Color e = c ^ 1;
+    int32_t penalty = 2 * row[relative_file(pos, c, f)];
+    int32_t storm = shelter_tables.storm[relative_file(pos, e, f)];
+    if (f > 0) {
+        penalty += row[relative_file(pos, c, f - 1)];
+        storm += shelter_tables.storm[relative_file(pos, e, f - 1)];
+    }
+    if (f < 7) {
+        penalty += row[relative_file(pos, c, f + 1)];
+        storm += shelter_tables.storm[relative_file(pos, e, f + 1)];
+    }
     if (penalty == 0) penalty = 11;
-
-    penalty += storm_of_file(pos, c, f);
-    if (f > 0) penalty += storm_of_file(pos, c, f - 1);
-    if (f < 7) penalty += storm_of_file(pos, c, f + 1);
-    return penalty;
+    return penalty + storm;
 }
 
-ScorePair king_shelter(const Position& pos, Color c) {
-    if (!gate(pos, c)) return {};
-    const int32_t cur = king_shelter_at(pos, c, pos.king_square(c));
+// Relative rank of a king square for c; a missing king (square 64) lies off the board.
+inline int king_rank(Color c, Square sq) {
+    return sq == NO_SQUARE ? (c == WHITE ? 8 : -1) : (c == WHITE ? rank_of(sq) : 7 - rank_of(sq));
+}
+
+// king_shelter once the gate has passed.
+ScorePair shelter_pair(const Position& pos, Color c) {
+    const Square ks = pos.king_square(c);
+    const int32_t cur = shelter_penalty(pos, c, file_of(ks), king_rank(c, ks));
     int32_t best = cur;
     const uint32_t rights = pos.st->castling_rights;
-    if (rights & (c == WHITE ? WHITE_OO : BLACK_OO))
-        best = std::min(best, king_shelter_at(pos, c, c == WHITE ? SQ_G1 : SQ_G8));
-    if (rights & (c == WHITE ? WHITE_OOO : BLACK_OOO))
-        best = std::min(best, king_shelter_at(pos, c, c == WHITE ? SQ_B1 : SQ_B8));
+    // The castled squares g1/g8 and b1/b8 lie on c's first rank.
+    if (rights & (c == WHITE ? WHITE_OO : BLACK_OO)) best = std::min(best, shelter_penalty(pos, c, 6, 0));
+    if (rights & (c == WHITE ? WHITE_OOO : BLACK_OOO)) best = std::min(best, shelter_penalty(pos, c, 1, 0));
     return {-((best + cur) / 2), 0};
 }
 
-ScorePair king_attack(const Position& pos, Color c) {
-    if (!gate(pos, c)) return {};
+// king_attack once the gate has passed: enemy knights, bishops, rooks and queens
+// whose attacks reach the king's neighbourhood. A slider whose empty-board attacks
+// miss the zone cannot reach it, so its lookup is skipped.
+ScorePair attack_pair(const Position& pos, Color c) {
     const Bitboard zone = king_zone[pos.king_square(c)];
+    if (zone == 0) return {};
     const Bitboard occ = pos.occupancy();
-    const Color e = c ^ 1;
+    const Bitboard enemy = pos.by_color[c ^ 1];
     int32_t count = 0;
     int32_t units = 0;
-    for (PieceType k : {KNIGHT, BISHOP, ROOK, QUEEN}) {
-        for (Bitboard b = pos.pieces(e, k); b; b &= b - 1) {
+    for (Bitboard b = pos.by_type[KNIGHT] & enemy; b; b &= b - 1) {
+        if (piece_attacks[KNIGHT][lsb(b)] & zone) {
+            ++count;
+            units += king_attack_units[KNIGHT];
+        }
+    }
+    for (PieceType k : {BISHOP, ROOK, QUEEN}) {
+        for (Bitboard b = pos.by_type[k] & enemy; b; b &= b - 1) {
             const Square s = lsb(b);
-            const Bitboard att = attacks_by_type(k, s, occ);
-            if (att & zone) {
+            if ((piece_attacks[k][s] & zone) && (attacks_by_type(k, s, occ) & zone)) {
                 ++count;
                 units += king_attack_units[k];
             }
@@ -121,4 +129,29 @@ ScorePair king_attack(const Position& pos, Color c) {
     return {-(units * attack_weight[std::min(count, 15)] * 20 / 256), 0};
 }
 
-ScorePair king_safety(const Position& pos, Color c) { return king_shelter(pos, c) + king_attack(pos, c); }
+}  // namespace
+
+int32_t king_shelter_at(const Position& pos, Color c, Square sq) {
+    // A missing king (square 64) lies outside 0..7, so every file counts as bare.
+    return shelter_penalty(pos, c, file_of(sq), king_rank(c, sq));
+}
+
+ScorePair king_safety_terms(const Position& pos, Color c, bool attack, bool shelter) {
+    if (!gate(pos, c)) return {};
+    ScorePair v{};
+    if (attack) v += attack_pair(pos, c);
+    if (shelter) v += shelter_pair(pos, c);
+    return v;
+}
+
+ScorePair king_shelter(const Position& pos, Color c) {
+    if (!gate(pos, c)) return {};
+    return shelter_pair(pos, c);
+}
+
+ScorePair king_attack(const Position& pos, Color c) {
+    if (!gate(pos, c)) return {};
+    return attack_pair(pos, c);
+}
+
+ScorePair king_safety(const Position& pos, Color c) { return king_safety_terms(pos, c, true, true); }

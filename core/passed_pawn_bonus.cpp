@@ -15,13 +15,28 @@ namespace {
 // left out of every rank-indexed lookup.
 constexpr Bitboard PAWN_RANKS = ~(RANK_1_BB | RANK_8_BB);
 
-int32_t passed_pawn_bonus(const Position& pos, Color c) {
-    Bitboard pawns = pos.by_type[PAWN] & pos.by_color[c] & PAWN_RANKS;
-    int32_t bonus = 0;
-    while (pawns) {
-        const Square s = pop_lsb(pawns);
-        if (is_passed_pawn(pos, c, s)) bonus += passed_bonus[c][rank_of(s)];
+// Squares from which a pawn of c is not passed: everything behind an enemy pawn
+// (from c's side: below it for White, above it for Black) on its file and the
+// neighbouring files.
+Bitboard unpassed_squares(const Position& pos, Color c) {
+    const Bitboard enemy = pos.by_type[PAWN] & pos.by_color[c ^ 1];
+    Bitboard span = c == WHITE ? enemy >> 8 : enemy << 8;
+    if (c == WHITE) {
+        span |= span >> 8;
+        span |= span >> 16;
+        span |= span >> 32;
+    } else {
+        span |= span << 8;
+        span |= span << 16;
+        span |= span << 32;
     }
+    return span | ((span << 1) & ~FILE_A_BB) | ((span >> 1) & ~FILE_H_BB);
+}
+
+int32_t passed_pawn_bonus(const Position& pos, Color c) {
+    Bitboard passed = pos.by_type[PAWN] & pos.by_color[c] & PAWN_RANKS & ~unpassed_squares(pos, c);
+    int32_t bonus = 0;
+    while (passed) bonus += passed_bonus[c][rank_of(pop_lsb(passed))];
     return bonus;
 }
 

@@ -50,8 +50,10 @@ bool step_is_safe(const Position& pos, Color c, Square s, Square stop) {
 
 }  // namespace
 
-ScorePair passers2(const Position& pos, Color c) {
-    const uint8_t files = probe_pawn_cache(pos).passedfiles[c];
+ScorePair passers2(const Position& pos, Color c) { return passers2(pos, c, probe_pawn_cache(pos)); }
+
+ScorePair passers2(const Position& pos, Color c, const PawnEntry& entry) {
+    const uint8_t files = entry.passedfiles[c];
     if (files == 0) return {};
 
     const Color e = c ^ 1;

@@ -32,3 +32,21 @@ void clear_pawn_cache();
 // The entry of the position's pawn configuration, filled on a miss. The reference
 // stays valid until another configuration takes the slot or the cache is cleared.
 PawnEntry& probe_pawn_cache(const Position& pos);
+
+// The pawn-cache entry of one position, probed on first use only: one evaluation
+// hands it to every term that reads the entry, so the cache is probed at most once.
+class PawnEntryRef {
+public:
+    explicit PawnEntryRef(const Position& pos) : pos_(pos) {}
+    PawnEntryRef(const PawnEntryRef&) = delete;
+    PawnEntryRef& operator=(const PawnEntryRef&) = delete;
+
+    const PawnEntry& get() {
+        if (entry_ == nullptr) entry_ = &probe_pawn_cache(pos_);
+        return *entry_;
+    }
+
+private:
+    const Position& pos_;
+    const PawnEntry* entry_ = nullptr;
+};

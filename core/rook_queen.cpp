@@ -7,10 +7,11 @@
 #include "bitboard.h"
 #include "pawn_cache.h"
 
-ScorePair rook_queen(const Position& pos, Color c) {
+ScorePair rook_queen(const Position& pos, Color c) { return rook_queen(pos, c, probe_pawn_cache(pos)); }
+
+ScorePair rook_queen(const Position& pos, Color c, const PawnEntry& entry) {
     const Color e = c ^ 1;
     const Square ke = pos.king_square(e);
-    const PawnEntry& entry = probe_pawn_cache(pos);
 
     const int seventh = c == WHITE ? 6 : 1;
     const bool king_on_first = ke != NO_SQUARE && rank_of(ke) == (e == WHITE ? 0 : 7);
