@@ -228,6 +228,97 @@ ScoredMove* generate(const Position& pos, ScoredMove* list, const ScoredMove* en
     return list;
 }
 
+// The number of moves generate<Us, GEN_ALL> writes that is_legal accepts, from the same
+// sets without writing them. A non-king move other than en passant is accepted unless
+// its piece is pinned and leaves the line through its square and the king: since a
+// pinned piece stands on a line with the king, that line is the only place it may go.
+// En passant and king steps take the full test, castling is always accepted.
+template <Color Us>
+int count_legal(const Position& pos) {
+    constexpr Color Them = Us ^ 1;
+    constexpr int Up = Us == WHITE ? 8 : -8;
+    constexpr int CaptureFileUp = Us == WHITE ? 9 : -9;
+    constexpr int CaptureFileDown = Us == WHITE ? 7 : -7;
+    constexpr Bitboard NotFileUp = Us == WHITE ? ~FILE_H_BB : ~FILE_A_BB;
+    constexpr Bitboard NotFileDown = Us == WHITE ? ~FILE_A_BB : ~FILE_H_BB;
+    constexpr Bitboard PromotionFromRank = Us == WHITE ? RANK_7_BB : RANK_2_BB;
+    constexpr Bitboard DoublePushRank = Us == WHITE ? RANK_4_BB : RANK_5_BB;
+
+    const PlyState* st = pos.st;
+    const Square ksq = pos.king_square(Us);
+    const Bitboard checkers = st->checkers;
+    const Bitboard ours = pos.by_color[Us];
+    const Bitboard occ = pos.occupancy();
+    const Bitboard empty = ~occ;
+    const Bitboard pinned = st->blockers[Us] & ours;
+    int count = 0;
+
+    if (!more_than_one(checkers)) {
+        const Bitboard target = checkers ? between_squares[ksq][lsb(checkers)] | checkers : ~ours;
+        const Bitboard enemies = pos.by_color[Them] & target;
+        // Pawn moves onto the squares of targets from `offset` behind, less those of pinned pawns leaving their line.
+        auto pawn_moves = [&](Bitboard targets, int offset) {
+            int n = popcount(targets);
+            Bitboard from_pinned = targets & shift_by(pinned, offset);
+            while (from_pinned) {
+                const Square to = pop_lsb(from_pinned);
+                if (!(line_squares[to - offset][to] & square_bb(ksq))) --n;
+            }
+            return n;
+        };
+
+        const Bitboard pawns = pos.pieces(Us, PAWN);
+        const Bitboard promoting = pawns & PromotionFromRank;
+        const Bitboard others = pawns & ~PromotionFromRank;
+        const Bitboard single = shift_by(others, Up) & empty;
+        count += pawn_moves(single & target, Up);
+        count += pawn_moves(shift_by(single, Up) & empty & target & DoublePushRank, 2 * Up);
+        if (promoting) {
+            count += 4 * pawn_moves(shift_by(promoting, Up) & empty & target, Up);
+            count += 4 * pawn_moves(shift_by(promoting & NotFileUp, CaptureFileUp) & enemies, CaptureFileUp);
+            count += 4 * pawn_moves(shift_by(promoting & NotFileDown, CaptureFileDown) & enemies, CaptureFileDown);
+        }
+        count += pawn_moves(shift_by(others & NotFileUp, CaptureFileUp) & enemies, CaptureFileUp);
+        count += pawn_moves(shift_by(others & NotFileDown, CaptureFileDown) & enemies, CaptureFileDown);
+
+        const uint32_t ep = st->ep_square;
+        if (ep != NO_SQUARE) {
+            const Square cap = static_cast<Square>(ep) - Up;
+            if (pos.board[ep] == 0 && cap >= 0 && cap < 64 && pos.board[cap] == make_piece(Them, PAWN)) {
+                Bitboard takers = others & pawn_attacks[Them][ep];
+                while (takers)
+                    count += pos.is_legal(encode_move(pop_lsb(takers), static_cast<Square>(ep), MOVE_EN_PASSANT));
+            }
+        }
+
+        // A knight's jump never stays on a line through its square, so a pinned knight has no legal move.
+        Bitboard knights = pos.pieces(Us, KNIGHT) & ~pinned;
+        while (knights) count += popcount(piece_attacks[KNIGHT][pop_lsb(knights)] & target);
+        auto sliders = [&](auto kind_tag) {
+            constexpr PieceType P = decltype(kind_tag)::value;
+            Bitboard pieces = pos.pieces(Us, P);
+            while (pieces) {
+                const Square from = pop_lsb(pieces);
+                Bitboard to = slider_attacks<P>(from, occ) & target;
+                if (pinned & square_bb(from)) to &= line_squares[from][ksq];
+                count += popcount(to);
+            }
+        };
+        sliders(std::integral_constant<PieceType, BISHOP>{});
+        sliders(std::integral_constant<PieceType, ROOK>{});
+        sliders(std::integral_constant<PieceType, QUEEN>{});
+        if (!checkers) {
+            ScoredMove castles[2];
+            count += static_cast<int>(castling_moves<Us>(pos, castles, castles + 2) - castles);
+        }
+    }
+
+    Bitboard steps = piece_attacks[KING][ksq] & ~ours;
+    const Bitboard without_king = occ ^ square_bb(ksq);
+    while (steps) count += !pos.attacked_by(Them, pop_lsb(steps), without_king);
+    return count;
+}
+
 template <GenType Type>
 ScoredMove* generate_for_side(const Position& pos, ScoredMove* list) {
     const ScoredMove* end = list + MAX_MOVES;
@@ -282,4 +373,9 @@ bool moves_fit_in_list(const Position& pos) {
                       14 * popcount(pos.pieces(us, ROOK)) + 27 * popcount(pos.pieces(us, QUEEN)) +
                       10 * popcount(pos.pieces(us, KING));
     return bound <= MAX_MOVES;
+}
+
+int count_legal_moves(const Position& pos) {
+    assert(pos.king_square(pos.side_to_move) != NO_SQUARE && moves_fit_in_list(pos));
+    return pos.side_to_move == WHITE ? count_legal<WHITE>(pos) : count_legal<BLACK>(pos);
 }

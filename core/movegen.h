@@ -24,6 +24,11 @@ ScoredMove* generate_quiet_check_candidates(const Position& pos, ScoredMove* lis
 // splits exactly into the lists above.
 bool moves_fit_in_list(const Position& pos);
 
+// The number of moves generate_moves would write that Position::is_legal accepts,
+// counted from the generator's sets without writing a move. For a side to move that
+// has a king and whose moves fit in a list (moves_fit_in_list).
+int count_legal_moves(const Position& pos);
+
 // Moves of colour C's pieces of slider kind P (BISHOP, ROOK or QUEEN) whose
 // destination is in target; returns the end of what was written. Nothing is written
 // at or past end; a null end stands for list + MAX_MOVES, so pass the list's real end

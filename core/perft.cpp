@@ -1,4 +1,5 @@
-// Perft: legal leaf count, bulk-counted at the last ply.
+// Perft: legal leaf count, bulk-counted at the last ply: the legal moves there are
+// counted from the generator's sets, or, where that count does not apply, from its list.
 #include "perft.h"
 
 #include <cassert>
@@ -32,6 +33,8 @@ uint64_t count_legal(const Position& pos, const ScoredMove* list, const ScoredMo
 
 uint64_t perft(Position& pos, int32_t depth) {
     assert(depth <= 1 || depth - 1 <= pos.remaining_states());
+    if (depth <= 1 && pos.king_square(pos.side_to_move) != NO_SQUARE && moves_fit_in_list(pos))
+        return static_cast<uint64_t>(count_legal_moves(pos));
     ScoredMove list[MAX_MOVES];
     ScoredMove* const end = generate_moves(pos, list);
     if (depth <= 1) return count_legal(pos, list, end);

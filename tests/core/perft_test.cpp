@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core_test_util.h"
+#include "movegen.h"
 #include "perft.h"
 
 TEST(Perft, FixtureCountsAtDepthsOneToFour) {
@@ -31,4 +32,48 @@ TEST(Perft, SmallDepthsAndEndedGames) {
         pos.set_fen(fen);  // mate, then stalemate
         for (int depth : {-1, 0, 1, 2, 5}) EXPECT_EQ(0u, perft(pos, depth)) << fen;
     }
+}
+
+// The leaf count from the generator's sets equals the number of generated moves that
+// is_legal accepts: over the fixture and two plies below it (pins, checks, double
+// checks and en passant on the way), and positions made for pins along every kind of
+// line, en passant that opens a rank, and pinned promoting pawns.
+TEST(Perft, LeafCountAgreesWithTheFilteredList) {
+    Position pos;
+    int positions = 0;
+    const auto compare = [&](const std::string& context) {
+        ++positions;
+        ASSERT_EQ(legal_moves(pos).size(), static_cast<size_t>(count_legal_moves(pos))) << context;
+    };
+    const char* made[] = {
+        "8/8/8/KPp4r/8/8/8/7k w - c6 0 1",               // en passant would open the rank
+        "4k3/8/8/8/4r3/8/4R3/4K3 w - - 0 1",             // rook pinned on the file
+        "7k/8/8/b7/8/8/3B4/4K3 w - - 0 1",               // bishop pinned on the diagonal
+        "4k3/8/8/b7/8/2N5/3P4/4K3 w - - 0 1",            // pawn pinned, knight free
+        "4k3/8/8/8/8/8/r2PK3/8 w - - 0 1",               // pawn pinned on the rank
+        "q3k3/1P6/8/8/8/8/8/7K w - - 0 1",               // promotions of a piece on the king's diagonal
+        "1r2k3/2P5/3K4/8/8/8/8/8 w - - 0 1",             // pinned promoting pawn may take its pinner
+        "4k3/8/8/8/8/5n2/4r3/4K3 w - - 0 1",             // double check
+        "8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1",           // en passant out of check
+    };
+    for (const char* fen : made) {
+        pos.set_fen(fen);
+        compare(fen);
+    }
+    for (const FixtureLine& line : perft_fixture()) {
+        pos.set_fen(line.fen);
+        compare(line.fen);
+        for (Move m : legal_moves(pos)) {
+            pos.make_move(m);
+            compare(line.fen + " " + move_to_uci(m));
+            for (Move r : legal_moves(pos)) {
+                pos.make_move(r);
+                compare(line.fen + " " + move_to_uci(m) + " " + move_to_uci(r));
+                pos.unmake_move(r);
+            }
+            pos.unmake_move(m);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(positions, 100000);
 }
