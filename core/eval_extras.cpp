@@ -5,6 +5,17 @@
 #include "bitboard.h"
 #include "passed_pawn_bonus.h"
 
+namespace {
+
+// The set seen from the other side of the board: rank r becomes rank 7 - r.
+constexpr Bitboard flip_ranks(Bitboard b) {
+    Bitboard out = 0;
+    for (int r = 0; r < 8; ++r) out |= ((b >> (8 * r)) & 0xFF) << (8 * (7 - r));
+    return out;
+}
+
+}  // namespace
+
 int32_t bishop_pair(const Position& pos, Color c) { return more_than_one(pos.pieces(c, BISHOP)) ? 30 : 0; }
 
 int32_t trapped_pieces(const Position& pos, Color c) {
@@ -19,6 +30,15 @@ int32_t trapped_pieces(const Position& pos, Color c) {
     constexpr Square a3 = 16, b4 = 25, h3 = 23, g4 = 30;
     constexpr Square c8 = 58, d7 = 51, d6 = 43, f8 = 61, e7 = 52, e6 = 44;
     constexpr Square g8 = 62, h8 = 63, h7 = 55, b8 = 57, a8 = 56, a7 = 48;
+
+    // Every pattern needs a bishop or the king on one of these squares.
+    constexpr Bitboard bishop_squares = square_bb(a2) | square_bb(b1) | square_bb(h2) | square_bb(g1) |
+                                        square_bb(a3) | square_bb(h3) | square_bb(c8) | square_bb(f8);
+    constexpr Bitboard king_squares = square_bb(f8) | square_bb(g8) | square_bb(c8) | square_bb(b8);
+    constexpr Bitboard pattern_squares[2][2] = {{flip_ranks(bishop_squares), flip_ranks(king_squares)},
+                                                {bishop_squares, king_squares}};
+    if (!(pos.pieces(c, BISHOP) & pattern_squares[c][0]) && !(pos.pieces(c, KING) & pattern_squares[c][1]))
+        return 0;
 
     int32_t p = 0;
     if ((own(BISHOP, a2) && enemy_pawn(b3)) || (own(BISHOP, b1) && enemy_pawn(c2))) p += 100;

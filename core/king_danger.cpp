@@ -1,8 +1,6 @@
 // King danger: attackers of the king's neighbour squares plus missing shield pawns.
 #include "king_danger.h"
 
-#include <algorithm>
-
 #include "bitboard.h"
 #include "tables.h"
 
@@ -40,25 +38,32 @@ int32_t king_danger(const Position& pos, Color c) {
             n += popcount(piece_attacks[KNIGHT][lsb(b)] & zone);
         for (Bitboard b = pos.by_type[KING] & enemy; b; b &= b - 1)
             n += popcount(piece_attacks[KING][lsb(b)] & zone);
-        for (PieceType kind : {BISHOP, ROOK, QUEEN}) {
-            for (Bitboard b = pos.by_type[kind] & enemy; b; b &= b - 1) {
-                const Square s = lsb(b);
-                if (piece_attacks[kind][s] & zone) n += popcount(attacks_by_type(kind, s, occ) & zone);
-            }
+        // A queen's rook and bishop lines are disjoint, so it is counted on both.
+        const Bitboard queens = pos.by_type[QUEEN];
+        for (Bitboard b = (pos.by_type[ROOK] | queens) & enemy; b; b &= b - 1) {
+            const Square s = lsb(b);
+            if (piece_attacks[ROOK][s] & zone) n += popcount(rook_attacks(s, occ) & zone);
+        }
+        for (Bitboard b = (pos.by_type[BISHOP] | queens) & enemy; b; b &= b - 1) {
+            const Square s = lsb(b);
+            if (piece_attacks[BISHOP][s] & zone) n += popcount(bishop_attacks(s, occ) & zone);
         }
         danger += ZONE_ATTACK_WEIGHT * n;
     }
 
+    // The shield: the king's file and its neighbours on the board (files a and b for
+    // a missing king, whose file reads as 0).
     const Bitboard own_pawns = pos.by_type[PAWN] & pos.by_color[c];
-    const int lo = std::max(f - 1, 0);
-    const int hi = std::min(f + 2, 8);
+    const Bitboard shield = adjacent_files[f];
     const int front = c == WHITE ? r + 1 : r - 1;
-    const bool front_on_board = front >= 0 && front <= 7;
-    for (int ff = lo; ff < hi; ++ff) {
-        if (front_on_board && !(own_pawns & square_bb(make_square(ff, front))))
-            danger += MISSING_FRONT_PAWN;
-        if (!(own_pawns & file_bb(ff))) danger += MISSING_FILE_PAWN;
-    }
+    if (front >= 0 && front <= 7)
+        danger += MISSING_FRONT_PAWN * popcount(shield & rank_bb(front) & ~own_pawns);
+    // Files holding an own pawn, as the bits of the first rank.
+    Bitboard files = own_pawns;
+    files |= files >> 32;
+    files |= files >> 16;
+    files |= files >> 8;
+    danger += MISSING_FILE_PAWN * popcount(shield & RANK_1_BB & ~files);
     return danger;
 }
 

@@ -99,14 +99,18 @@ int32_t king_passer(const Position& pos) {
 ScorePair mobility(const Position& pos, Color c) {
     const Bitboard occ = pos.occupancy();
     const Bitboard not_own = ~pos.by_color[c];
+    // Squares reached, less the offset, per kind; each kind's weights apply to its sum.
+    int32_t n[7] = {};
+    for (Bitboard b = pos.pieces(c, KNIGHT); b; b &= b - 1)
+        n[KNIGHT] += popcount(piece_attacks[KNIGHT][lsb(b)] & not_own) - mobility_offsets[KNIGHT];
+    for (Bitboard b = pos.pieces(c, BISHOP); b; b &= b - 1)
+        n[BISHOP] += popcount(bishop_attacks(lsb(b), occ) & not_own) - mobility_offsets[BISHOP];
+    for (Bitboard b = pos.pieces(c, ROOK); b; b &= b - 1)
+        n[ROOK] += popcount(rook_attacks(lsb(b), occ) & not_own) - mobility_offsets[ROOK];
+    for (Bitboard b = pos.pieces(c, QUEEN); b; b &= b - 1)
+        n[QUEEN] += popcount(queen_attacks(lsb(b), occ) & not_own) - mobility_offsets[QUEEN];
     ScorePair v{};
-    for (PieceType k : {KNIGHT, BISHOP, ROOK, QUEEN}) {
-        for (Bitboard b = pos.pieces(c, k); b; b &= b - 1) {
-            const Square s = lsb(b);
-            const Bitboard att = attacks_by_type(k, s, occ);
-            const int32_t n = popcount(att & not_own) - mobility_offsets[k];
-            v += ScorePair(n * mobility_weights[k].mg, n * mobility_weights[k].eg);
-        }
-    }
+    for (PieceType k : {KNIGHT, BISHOP, ROOK, QUEEN})
+        v += ScorePair(n[k] * mobility_weights[k].mg, n[k] * mobility_weights[k].eg);
     return v;
 }
