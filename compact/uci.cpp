@@ -152,7 +152,10 @@ void cmd_go(int count) {
         const int32_t elapsed = clock_ms() - t0;
         long nps = 0;
         if (elapsed > 0) {
-            const double rate = static_cast<double>(nodes) * 1000.0 / elapsed;
+            // Both operands are whole numbers held exactly in a double (the product stays below
+            // 2^53), so the one rounded step is the division, and its truncation is the exact
+            // whole-number quotient in any IEEE double arithmetic.
+            const double rate = static_cast<double>(nodes) * 1000.0 / static_cast<double>(elapsed);
             nps = rate < 2147483647.0 ? static_cast<long>(rate) : 2147483647L;  // fits a 32-bit long too
         }
         int len = 0;
