@@ -15,7 +15,7 @@ void Position::make_move(Move m) {
     const Square from = move_from(m), to = move_to(m);
     const MoveKind kind = move_kind(m);
 
-    // The check squares are always rewritten; everything before them carries over.
+    // Everything before the check squares carries over; those are worked out when asked for.
     std::memcpy(static_cast<void*>(&states[state_index + 1]), st, offsetof(PlyState, check_squares));
     ++state_index;
     st = &states[state_index];

@@ -148,7 +148,7 @@ ScoredMove* generate(const Position& pos, ScoredMove* list, const ScoredMove* en
         const Bitboard discoverers = Type == GEN_QUIET_CHECKS ? st->blockers[Them] & ours : 0;
         auto piece_target = [&](PieceType kind, Square from) {
             if constexpr (Type == GEN_QUIET_CHECKS)
-                return (discoverers & square_bb(from)) ? target : target & st->check_squares[kind];
+                return (discoverers & square_bb(from)) ? target : target & pos.check_squares(kind);
             else
                 return target;
         };
@@ -165,8 +165,8 @@ ScoredMove* generate(const Position& pos, ScoredMove* list, const ScoredMove* en
                 list = emit_pawn_moves(list, end, dbl & target, 2 * Up);
             } else {
                 const Bitboard dc = others & discoverers;
-                list = emit_pawn_moves(list, end, single & (st->check_squares[PAWN] | shift_by(dc, Up)), Up);
-                list = emit_pawn_moves(list, end, dbl & (st->check_squares[PAWN] | shift_by(dc, 2 * Up)), 2 * Up);
+                list = emit_pawn_moves(list, end, single & (pos.check_squares(PAWN) | shift_by(dc, Up)), Up);
+                list = emit_pawn_moves(list, end, dbl & (pos.check_squares(PAWN) | shift_by(dc, 2 * Up)), 2 * Up);
             }
         }
 
@@ -222,7 +222,7 @@ ScoredMove* generate(const Position& pos, ScoredMove* list, const ScoredMove* en
         Bitboard targets;
         if constexpr (Type == GEN_ALL) targets = ~ours;
         else if constexpr (Type == GEN_CAPTURES) targets = pos.by_color[Them];
-        else targets = (st->blockers[Them] & square_bb(ksq)) ? empty : empty & st->check_squares[KING];
+        else targets = (st->blockers[Them] & square_bb(ksq)) ? empty : empty & pos.check_squares(KING);
         list = emit_piece_moves(list, end, ksq, piece_attacks[KING][ksq] & targets);
     }
     return list;

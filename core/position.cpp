@@ -139,10 +139,12 @@ inline void find_pins(const Position& pos, Color c, Square ksq, Bitboard occ, Bi
 
 }  // namespace
 
-void Position::set_check_squares(Bitboard occ) {
+void Position::fill_check_squares() const {
+    const Bitboard occ = occupancy();
     const Color them = side_to_move ^ 1;
     const Square ksq = king_square(them);
     Bitboard* cs = st->check_squares;
+    st->check_squares_set = true;
     cs[NO_PIECE_TYPE] = 0;
     if (ksq == NO_SQUARE) {
         for (PieceType k = PAWN; k <= KING; ++k) cs[k] = 0;
@@ -178,7 +180,7 @@ void Position::update_check_info_after(Bitboard changed) {
         if (piece_attacks[BISHOP][ksq] & bishops_queens) checkers |= bishop_attacks(ksq, occ) & bishops_queens;
         st->checkers = checkers;
     }
-    set_check_squares(occ);
+    st->check_squares_set = false;
 }
 
 void Position::update_check_info() {
@@ -194,5 +196,5 @@ void Position::update_check_info() {
     }
     const Square ksq = king_square(side_to_move);
     st->checkers = ksq == NO_SQUARE ? 0 : square_attackers(ksq, occ) & by_color[side_to_move ^ 1];
-    set_check_squares(occ);
+    st->check_squares_set = false;
 }

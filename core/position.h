@@ -43,7 +43,9 @@ struct PlyState {
     Bitboard pinners[2];       // [c]: sliders of c with exactly one piece before the enemy king
     // [k]: squares from which a piece of kind k of the side to move attacks the enemy king
     // (sliders through the current occupancy); all empty when the enemy has no king.
+    // Filled when first asked for (check_squares_set), through Position::check_squares.
     Bitboard check_squares[7];
+    bool check_squares_set;
 };
 
 class Position {
@@ -97,6 +99,12 @@ public:
         return k ? lsb(k) : NO_SQUARE;
     }
     bool in_check() const { return st->checkers != 0; }
+    // Squares from which a piece of kind k of the side to move would attack the enemy king;
+    // worked out once per state, when first asked for.
+    Bitboard check_squares(PieceType k) const {
+        if (!st->check_squares_set) fill_check_squares();
+        return st->check_squares[k];
+    }
     // Moves and null moves that can still be made above the current state.
     int32_t remaining_states() const { return STATE_STACK_SIZE - 1 - state_index; }
 
@@ -109,7 +117,7 @@ private:
     // changed (from, to, the square of a pawn taken en passant) and moved or took no king:
     // the pin sets of a king none of whose lines holds such a square stay as copied.
     void update_check_info_after(Bitboard changed);
-    void set_check_squares(Bitboard occ);
+    void fill_check_squares() const;  // a cache in the current state: fills it, changes nothing else
 };
 
 inline bool Position::attacked_by(Color c, Square s, Bitboard occupancy) const {
@@ -140,7 +148,7 @@ inline bool Position::is_legal(Move m) const {
 inline bool Position::move_gives_check(Move m) const {
     if (move_kind(m) != MOVE_NORMAL) return gives_check_slow(m);
     const Square from = move_from(m), to = move_to(m);
-    if (st->check_squares[type_of(board[from])] & square_bb(to)) return true;
+    if (check_squares(type_of(board[from])) & square_bb(to)) return true;
     // The enemy's blockers are empty without an enemy king.
     return (st->blockers[side_to_move ^ 1] & square_bb(from)) &&
            !(line_squares[from][to] & square_bb(king_square(side_to_move ^ 1)));

@@ -58,6 +58,7 @@ Snapshot snapshot(const Position& pos) {
     std::memcpy(s.by_color, pos.by_color, sizeof s.by_color);
     s.game_ply = pos.game_ply;
     s.state_index = pos.state_index;
+    pos.check_squares(PAWN);  // fills the cached check squares, so that they are compared too
     s.state = *pos.st;
     return s;
 }
@@ -77,6 +78,7 @@ void expect_same_derived_fields(const PlyState& x, const PlyState& y) {
         EXPECT_EQ(x.blockers[c], y.blockers[c]) << "blockers " << c;
         EXPECT_EQ(x.pinners[c], y.pinners[c]) << "pinners " << c;
     }
+    ASSERT_TRUE(x.check_squares_set && y.check_squares_set);
     for (int k = 0; k < 7; ++k) EXPECT_EQ(x.check_squares[k], y.check_squares[k]) << "check_squares " << k;
 }
 
@@ -106,6 +108,8 @@ void expect_matches_rebuild(const Position& pos, const std::string& context) {
     SCOPED_TRACE(context);
     static Position fresh;  // reused: building a Position allocates its whole state stack
     fresh.set_fen(pos.to_fen());
+    pos.check_squares(PAWN);
+    fresh.check_squares(PAWN);
     expect_same_derived_fields(*pos.st, *fresh.st);
     EXPECT_EQ(0, std::memcmp(pos.pawn_file_bits, fresh.pawn_file_bits, sizeof pos.pawn_file_bits));
     for (int k = 0; k < 7; ++k) EXPECT_EQ(pos.by_type[k], fresh.by_type[k]);
