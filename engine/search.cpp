@@ -4,7 +4,9 @@
 #include "endgame.h"
 #include "evaluate.h"
 #include "movegen.h"
+#include "pawn_cache.h"
 #include "searcher.h"
+#include "zobrist.h"
 
 namespace {
 
@@ -20,6 +22,18 @@ bool is_repetition(const Position& pos) {
     for (int64_t i = 4; i <= n; i += 2)
         if (pos.states[pos.state_index - i].key == st->key) return true;
     return false;
+}
+
+// The key the position will have after m, near enough to fetch the child's table
+// slot before the move is made: castling-right changes, the rook of a castling move
+// and promotions are left out, since a wrong guess only wastes the fetch.
+inline uint64_t approximate_key_after(const Position& pos, Move m) {
+    const Square from = move_from(m), to = move_to(m);
+    const Piece p = pos.board[from];
+    uint64_t k = pos.st->key ^ zobrist_side ^ zobrist_psq[p][from] ^ zobrist_psq[p][to];
+    k ^= zobrist_psq[pos.board[to]][to];  // row 0 (an empty square) is all zero
+    if (pos.st->ep_square != NO_SQUARE) k ^= zobrist_ep[pos.st->ep_square & 7];
+    return k;
 }
 
 inline bool has_piece_material(const Position& pos) {
@@ -63,6 +77,15 @@ struct MoveLoop {
 };
 
 int32_t Searcher::search(Position& pos, int32_t depth, int32_t alpha, int32_t beta, int32_t ply) {
+    // The table slot (or, at the horizon, the pawn-cache entry of the evaluation) is
+    // fetched while the draw tests run. A node whose children evaluate at the horizon
+    // fetches its own pawn entry for them: most of their moves leave the pawns alone.
+    if (depth > 0) {
+        tt.prefetch(pos.st->key);
+        if (depth == 1) prefetch_memory(&pawn_cache[pos.st->pawn_key & PAWN_CACHE_MASK]);
+    } else {
+        prefetch_memory(&pawn_cache[pos.st->pawn_key & PAWN_CACHE_MASK]);
+    }
     ++nodes;
     pv_length[ply] = ply;
     if (should_stop()) return 0;
@@ -192,6 +215,7 @@ bool Searcher::search_move(Position& pos, MoveLoop& loop, Move m) {
     if (quiet) ++loop.quiets_searched;
 
     const int32_t ext = loop.extension;
+    if (depth - 1 + ext > 0) tt.prefetch(approximate_key_after(pos, m));
     pos.make_move(m);
     int32_t s;
     if (loop.searched == 0) {

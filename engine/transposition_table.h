@@ -3,8 +3,22 @@
 // always-replace, no buckets and no ageing. The searches read and write entries directly.
 #include <cstdint>
 #include <memory>
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h>
+#endif
 
 #include "types.h"
+
+// Asks for the memory at p ahead of its use; a hint only, without effect on results.
+inline void prefetch_memory(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+#else
+    (void)p;
+#endif
+}
 
 constexpr uint8_t BOUND_EXACT = 0;
 constexpr uint8_t BOUND_LOWER = 1;  // failed high: the score is a lower bound
@@ -36,6 +50,10 @@ public:
 
     // The slot of a key; only valid when entries exist.
     TTEntry& slot(uint64_t key) { return entries[key & mask]; }
+    // Starts loading the key's slot so that a probe soon after finds it in the cache.
+    void prefetch(uint64_t key) const {
+        if (entries) prefetch_memory(&entries[key & mask]);
+    }
     // The slot's entry when it holds this key, else null.
     const TTEntry* probe(uint64_t key) const {
         if (!entries) return nullptr;
