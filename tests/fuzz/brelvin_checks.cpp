@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "core/bitboard.h"
-#include "fuzz_support.h"
 #include "core/movegen.h"
 #include "core/tables.h"
+#include "fuzz_support.h"
 
 namespace fuzz {
 

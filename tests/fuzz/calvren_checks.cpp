@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "fuzz_support.h"
 #include "compact/movegen.h"
+#include "fuzz_support.h"
 
 namespace fuzz {
 

@@ -22,8 +22,8 @@
 // and at the last position a search of depth 1-3 (when a search may run there) gives a
 // legal best move, legal principal variations and MultiPV lines, and leaves the position
 // as it was.
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -32,20 +32,20 @@
 #include <string>
 #include <vector>
 
-#include "core/bitboard.h"
-#include "engine/book_probe.h"
 #include "brelvin_checks.h"
-#include "engine/engine.h"
+#include "core/bitboard.h"
 #include "core/eval_types.h"
 #include "core/evaluate.h"
-#include "fuzz_support.h"
 #include "core/movegen.h"
-#include "engine/opening_book.h"
 #include "core/pawn_cache.h"
 #include "core/perft.h"
 #include "core/pst.h"
-#include "engine/searcher.h"
 #include "core/see.h"
+#include "engine/book_probe.h"
+#include "engine/engine.h"
+#include "engine/opening_book.h"
+#include "engine/searcher.h"
+#include "fuzz_support.h"
 
 namespace {
 

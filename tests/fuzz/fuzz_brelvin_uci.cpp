@@ -14,11 +14,11 @@
 //   - one "readyok" per "isready", one "uciok" and 33 option lines per "uci", at most one
 //     board printout per "d" (one sent during a search may be dropped by the end of input);
 //   - every output line whole and of a known form (no line broken into another).
-#include <chrono>
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <streambuf>
 #include <string>
 #include <thread>
@@ -26,12 +26,12 @@
 
 #include "brelvin_checks.h"
 #include "core/eval_types.h"
+#include "core/pawn_cache.h"
 #include "core/position.h"
 #include "core/pst.h"
-#include "engine/engine.h"
 #include "engine/book_probe.h"
+#include "engine/engine.h"
 #include "engine/opening_book.h"
-#include "core/pawn_cache.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -73,8 +73,14 @@ void reset(Engine& e) {
     eval_flags = EvalFlags{};
     select_pst_tables(true);
     clear_pawn_cache();
+    // A fresh searcher, keeping the table's memory when its size is already right.
+    TranspositionTable table = std::move(e.searcher.tt);
     e.searcher = Searcher{};
-    e.searcher.tt.resize(hash_entries_for_mb(1));
+    e.searcher.tt = std::move(table);
+    if (e.searcher.tt.count == hash_entries_for_mb(1))
+        e.searcher.tt.clear();
+    else
+        e.searcher.tt.resize(hash_entries_for_mb(1));
     e.pos.set_startpos();
     e.book_rng = BOOK_RNG_SEED;
     e.stop_requested.store(false);

@@ -14,7 +14,8 @@
 //     whose squares are attacked and counted; "see"/"seehex" the exchange value of the
 //     squares, or nothing for squares off the board;
 //   - the "go" modes print their report line and a legal best move ("0000" exactly when
-//     there is none or nothing was searched), "go depth" also its fixed standard-error line;
+//     there is none or nothing was searched, or the watchdog stopped the search before the
+//     root had a move), "go depth" also its fixed standard-error line;
 //   - every mode leaves the loaded position as it found it.
 #include <algorithm>
 #include <cstdint>
@@ -158,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const fuzz::CpuWatchdog watchdog(GO_CPU_MS, [] { compact::stop = 1; });
         ran = compact::run_diagnostic_mode(static_cast<int>(argv_text.size()), argv.data());
     }
+    const bool stopped = compact::stop != 0;
     compact::stop = 0;
     const std::string out = out_capture().text();
     const std::string err = err_capture().text();
@@ -225,8 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool searched = args[1] == "depth" || d >= 1;
         const std::string best = lines[1].substr(9);
         const std::vector<std::string> legal = fuzz::calvren_legal_texts();
+        // Stopped inside the subtree of the first legal move, the root has not chosen yet.
         if (best == "0000")
-            FUZZ_CHECK(legal.empty() || !searched, "bestmove 0000 although there are legal moves", ctx);
+            FUZZ_CHECK(legal.empty() || !searched || stopped, "bestmove 0000 although there are legal moves", ctx);
         else
             FUZZ_CHECK(searched && std::binary_search(legal.begin(), legal.end(), best), "bestmove is not legal", ctx);
         if (args[1] == "depth")

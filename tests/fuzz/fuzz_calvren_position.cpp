@@ -24,14 +24,14 @@
 #include "brelvin_checks.h"
 #include "calvren_checks.h"
 #include "compact/evaluate.h"
-#include "fuzz_support.h"
 #include "compact/game_history.h"
 #include "compact/movegen.h"
 #include "compact/perft.h"
-#include "core/movegen.h"
-#include "core/position.h"
 #include "compact/search.h"
 #include "compact/see.h"
+#include "core/movegen.h"
+#include "core/position.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "fuzz_support.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/time.h>
 #include <sanitizer/common_interface_defs.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
