@@ -24,19 +24,21 @@ int32_t static_exchange_eval(const Position& pos, Move m) {
     }
     PieceType on_square = type_of(pos.board[from]);
 
-    const Bitboard fixed = (piece_attacks[KNIGHT][to] & pos.by_type[KNIGHT]) |
-                           (piece_attacks[KING][to] & pos.by_type[KING]) |
-                           (pawn_attacks[BLACK][to] & pos.pieces(WHITE, PAWN)) |
-                           (pawn_attacks[WHITE][to] & pos.pieces(BLACK, PAWN));
+    // Attackers of both colours, kept up to date as pieces leave: taking a piece off
+    // occ can only open the rank, file or diagonal line it stood on, so only the
+    // lookup of that line kind is repeated (knights stand on no line through to).
     const Bitboard rooks_queens = pos.by_type[ROOK] | pos.by_type[QUEEN];
     const Bitboard bishops_queens = pos.by_type[BISHOP] | pos.by_type[QUEEN];
-    auto attackers_of = [&](Color side) {
-        return (fixed | (rook_attacks(to, occ) & rooks_queens) | (bishop_attacks(to, occ) & bishops_queens)) &
-               pos.by_color[side] & occ;
-    };
+    const Bitboard orthogonal = piece_attacks[ROOK][to];
+    const Bitboard diagonal = piece_attacks[BISHOP][to];
+    Bitboard all = (piece_attacks[KNIGHT][to] & pos.by_type[KNIGHT]) |
+                   (piece_attacks[KING][to] & pos.by_type[KING]) |
+                   (pawn_attacks[BLACK][to] & pos.pieces(WHITE, PAWN)) |
+                   (pawn_attacks[WHITE][to] & pos.pieces(BLACK, PAWN)) |
+                   (rook_attacks(to, occ) & rooks_queens) | (bishop_attacks(to, occ) & bishops_queens);
 
     Color side = mover ^ 1;
-    Bitboard attackers = attackers_of(side);
+    Bitboard attackers = all & pos.by_color[side] & occ;
     if (!attackers) return gain[0];
 
     int d = 1;
@@ -54,11 +56,16 @@ int32_t static_exchange_eval(const Position& pos, Move m) {
             last = d - 1;
             break;
         }
-        occ &= ~square_bb(sq);
+        const Bitboard leaving = square_bb(sq);
+        occ &= ~leaving;
+        if (diagonal & leaving)
+            all |= bishop_attacks(to, occ) & bishops_queens;
+        else if (orthogonal & leaving)
+            all |= rook_attacks(to, occ) & rooks_queens;
         on_square = kind;
         side ^= 1;
         ++d;
-        attackers = attackers_of(side);
+        attackers = all & pos.by_color[side] & occ;
         if (!attackers) {
             last = d - 1;
             break;
@@ -66,4 +73,13 @@ int32_t static_exchange_eval(const Position& pos, Move m) {
     }
     for (int i = last; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
     return gain[0];
+}
+
+bool see_loses(const Position& pos, Move m) {
+    // Taking a piece worth at least the capturer never loses: the exchange can at
+    // worst hand the capturer back. Pawn takes pawn en passant is such a capture.
+    if (move_kind(m) == MOVE_EN_PASSANT) return false;
+    const Piece victim = pos.board[move_to(m)];
+    if (victim != 0 && see_value[type_of(victim)] >= see_value[type_of(pos.board[move_from(m)])]) return false;
+    return static_exchange_eval(pos, m) < 0;
 }

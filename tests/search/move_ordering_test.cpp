@@ -9,6 +9,7 @@
 #include "pst.h"
 #include "search_fixture.h"
 #include "see.h"
+#include "tables.h"
 
 namespace {
 
@@ -226,4 +227,70 @@ TEST_F(MoveOrderingTest, CaptureScoresFollowTheExchangeValue) {
             EXPECT_EQ(sm.score, expected) << fen << " " << move_to_uci(m);
         }
     }
+}
+
+namespace {
+
+// The exchange on the destination with every attacker looked up afresh at each step.
+int32_t exchange_by_full_lookups(const Position& pos, Move m) {
+    const Square from = move_from(m), to = move_to(m);
+    if (pos.board[from] == 0) return 0;
+    int32_t gain[32];
+    Bitboard occ;
+    if (move_kind(m) == MOVE_EN_PASSANT) {
+        gain[0] = see_value[PAWN];
+        occ = (pos.occupancy() & ~square_bb(from) & ~square_bb(pos.side_to_move == WHITE ? to - 8 : to + 8)) |
+              square_bb(to);
+    } else {
+        if (pos.board[to] == 0) return 0;
+        gain[0] = see_value[type_of(pos.board[to])];
+        occ = pos.occupancy() & ~square_bb(from) & ~square_bb(to);
+    }
+    PieceType on_square = type_of(pos.board[from]);
+    Color side = pos.side_to_move ^ 1;
+    int d = 0;
+    for (;;) {
+        const Bitboard attackers = pos.square_attackers(to, occ) & pos.by_color[side] & occ;
+        if (!attackers) break;
+        if (d == 30) break;
+        PieceType kind = PAWN;
+        while (!(attackers & pos.by_type[kind])) ++kind;
+        ++d;
+        gain[d] = see_value[on_square] - gain[d - 1];
+        if (std::max(-gain[d - 1], gain[d]) < 0) {
+            --d;
+            break;
+        }
+        occ &= ~square_bb(lsb(attackers & pos.by_type[kind]));
+        on_square = kind;
+        side ^= 1;
+    }
+    for (int i = d; i >= 1; --i) gain[i - 1] = -std::max(-gain[i - 1], gain[i]);
+    return gain[0];
+}
+
+}  // namespace
+
+TEST_F(MoveOrderingTest, ExchangeValuesMatchFreshLookupsOverRandomPlay) {
+    std::mt19937 rng(77);
+    int captures = 0;
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                            "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
+                            "2rq1rk1/pp1bppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/2KR1B1R w - - 0 11"}) {
+        for (int game = 0; game < 10; ++game) {
+            at(fen);
+            for (int ply = 0; ply < 80; ++ply) {
+                std::vector<ScoredMove> legal = generated();
+                if (legal.empty()) break;
+                for (const ScoredMove& sm : legal) {
+                    const int32_t see = static_exchange_eval(*pos, sm.move);
+                    ASSERT_EQ(see, exchange_by_full_lookups(*pos, sm.move)) << pos->to_fen() << " " << move_to_uci(sm.move);
+                    ASSERT_EQ(see_loses(*pos, sm.move), see < 0) << pos->to_fen() << " " << move_to_uci(sm.move);
+                    captures += is_capture(*pos, sm.move);
+                }
+                pos->make_move(legal[rng() % legal.size()].move);
+            }
+        }
+    }
+    EXPECT_GT(captures, 1000);
 }
