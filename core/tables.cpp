@@ -3,6 +3,7 @@
 #include "tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "bitboard.h"
@@ -86,9 +87,6 @@ void init_slider_magics(Bitboard* attack_table, MagicEntry* magics, const int32_
     for (int32_t& e : epoch) e = 0;
     int32_t attempt = 0;
     size_t offset = 0;
-    Bitboard subsets[4096];
-    Bitboard reference[4096];
-
     for (Square s = 0; s < 64; ++s) {
         const Bitboard edges = ((RANK_1_BB | RANK_8_BB) & ~rank_bb(rank_of(s))) |
                                ((FILE_A_BB | FILE_H_BB) & ~file_bb(file_of(s)));
@@ -98,35 +96,65 @@ void init_slider_magics(Bitboard* attack_table, MagicEntry* magics, const int32_
         m.shift = static_cast<uint32_t>(64 - n);
         m.attacks = attack_table + offset;
         offset += size_t{1} << n;
+    }
 
-        int count = 0;
-        Bitboard subset = 0;
-        do {
-            subsets[count] = subset;
-            reference[count] = slider_rays(s, directions, subset);
-            ++count;
-            subset = (subset - m.mask) & m.mask;
-        } while (subset != 0);
+    // Every square of a rank starts from the seed of its rank, so the eight squares of a
+    // rank draw the same candidates: one walk of the stream serves them all, each square
+    // keeping the first candidate that passes its tests. The subsets of a square, with
+    // their reference sets, are listed once; a candidate passes or fails whatever the
+    // order of the subsets, so they are tried in an order that meets a collision early.
+    static Bitboard subsets[8][4096];
+    static Bitboard reference[8][4096];
+    int count[8];
+    for (int rank = 0; rank < 8; ++rank) {
+        for (int file = 0; file < 8; ++file) {
+            const Square s = make_square(file, rank);
+            const Bitboard mask = magics[s].mask;
+            const int n = popcount(mask);
+            count[file] = 1 << n;
+            int i = 0;
+            Bitboard subset = 0;
+            do {
+                // Position i of the carry-rippler order, stored at i's n-bit reversal.
+                int r = 0;
+                for (int b = 0; b < n; ++b) r |= ((i >> b) & 1) << (n - 1 - b);
+                subsets[file][r] = subset;
+                reference[file][r] = slider_rays(s, directions, subset);
+                ++i;
+                subset = (subset - mask) & mask;
+            } while (subset != 0);
+        }
 
-        uint64_t x = magic_seeds[rank_of(s)];
-        for (;;) {
+        uint64_t x = magic_seeds[rank];
+        Bitboard masks[8];
+        for (int file = 0; file < 8; ++file) masks[file] = magics[make_square(file, rank)].mask;
+        unsigned unsolved = 0xFF;
+        while (unsolved) {
             const uint64_t candidate = xorshift64star(x) & xorshift64star(x) & xorshift64star(x);
-            if (popcount((candidate * m.mask) >> 56) < 6) continue;
-            ++attempt;
-            bool ok = true;
-            for (int i = 0; i < count; ++i) {
-                const size_t index = ((subsets[i] & m.mask) * candidate) >> m.shift;
-                if (epoch[index] < attempt) {
-                    epoch[index] = attempt;
-                    m.attacks[index] = reference[i];
-                } else if (m.attacks[index] != reference[i]) {
-                    ok = false;
-                    break;
+            // The quick rejection for all eight squares at once, without a branch per square.
+            unsigned passed = 0;
+            for (int file = 0; file < 8; ++file)
+                passed |= static_cast<unsigned>(popcount((candidate * masks[file]) >> 56) >= 6) << file;
+            for (unsigned left = passed & unsolved; left;) {
+                const int file = std::countr_zero(left);
+                left &= left - 1;
+                MagicEntry& m = magics[make_square(file, rank)];
+                ++attempt;
+                bool ok = true;
+                for (int i = 0; i < count[file]; ++i) {
+                    const size_t index = (subsets[file][i] * candidate) >> m.shift;
+                    if (epoch[index] < attempt) {
+                        epoch[index] = attempt;
+                        m.attacks[index] = reference[file][i];
+                    } else if (m.attacks[index] != reference[file][i]) {
+                        ok = false;
+                        break;
+                    }
                 }
-            }
-            if (ok) {
-                m.magic = candidate;
-                break;
+                if (ok) {
+                    m.magic = candidate;
+                    unsolved &= ~(1u << file);
+                }
             }
         }
     }

@@ -105,6 +105,11 @@ TEST(Tables, MagicSearchIsReproducible) {
         EXPECT_EQ(rook_magics[s].shift, magics_copy[s].shift);
         EXPECT_EQ(rook_magics[s].attacks - rook_attack_table, magics_copy[s].attacks - rook_copy);
     }
+    // The multipliers that the seeds, the generator and the tests lead to, square by
+    // square, folded into one number (found by trying every candidate in turn).
+    uint64_t fold = 0;
+    for (Square s = 0; s < 64; ++s) fold = fold * 31 + rook_magics[s].magic * 7 + bishop_magics[s].magic;
+    EXPECT_EQ(0x804e080992a906feULL, fold);
 }
 
 TEST(Tables, SliderLookupsMatchRayWalk) {
