@@ -25,7 +25,9 @@ uint32_t seepruned = 0;
 
 namespace {
 
-constexpr uint32_t CLOCK_CHECK_INTERVAL = 4096;
+// At the lowest clocks the budget leaves as little as 5 ms in reserve, so the clock is read
+// often enough that the search ends within about a millisecond of its deadline.
+constexpr uint32_t CLOCK_CHECK_INTERVAL = 1024;
 constexpr int QUIESCE_EXTRA_PLIES = 5;
 constexpr int MAX_CHECK_EXTENSIONS = 2;  // consecutive ones on a path
 constexpr int32_t DELTA_MARGIN = 200;

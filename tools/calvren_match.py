@@ -60,32 +60,33 @@ class Engine:
         self.pipe.send("isready")
         self.pipe.read_until("readyok")
 
-    def waited_ms(self):
-        """Milliseconds the process has spent waiting for a processor (Linux only, else 0)."""
+    def sched_ms(self):
+        """Milliseconds the process has run on a processor and waited for one (Linux only, else 0)."""
         try:
             with open("/proc/%d/schedstat" % self.pipe.proc.pid) as f:
-                return int(f.read().split()[1]) / 1e6
+                fields = f.read().split()
+                return int(fields[0]) / 1e6, int(fields[1]) / 1e6
         except (OSError, ValueError, IndexError):
-            return 0.0
+            return 0.0, 0.0
 
     def play(self, position, go, limit_s):
-        """(move, seconds from "go" to "bestmove", ms of it spent waiting for a processor);
-        the process is killed past limit_s."""
+        """(move, seconds from "go" to "bestmove", ms of it run on a processor, ms of it spent waiting
+        for one); the process is killed past limit_s."""
         self.pipe.send(position)
         self.pipe.send("isready")
         self.pipe.read_until("readyok")
         watchdog = threading.Timer(limit_s, self.pipe.proc.kill)
         watchdog.start()
         try:
-            waited = self.waited_ms()
+            ran, waited = self.sched_ms()
             start = time.perf_counter()
             self.pipe.send(go)
             lines = self.pipe.read_until("bestmove")
             elapsed = time.perf_counter() - start
-            waited = self.waited_ms() - waited
+            ran_after, waited_after = self.sched_ms()
         finally:
             watchdog.cancel()
-        return lines[-1].split()[1], elapsed, waited
+        return lines[-1].split()[1], elapsed, ran_after - ran, waited_after - waited
 
     def quit(self):
         self.pipe.quit()
@@ -186,18 +187,18 @@ def play_game(args, game_index):
             if per_period:
                 go += " movestogo %d" % to_go[side]
             engine = players[side]
-            move, elapsed, waited = engine.play(position_command(moves), go, clock[side] / 1000.0 + 10.0)
+            move, elapsed, ran, waited = engine.play(position_command(moves), go, clock[side] / 1000.0 + 10.0)
             used = elapsed * 1000.0
             margin = clock[side] - used
             result["margins"][names[side]].append(margin)
             if engine.kind == "calvren":
                 t = wt if side == "w" else bt
                 budget = calvren_budget(t, inc, to_go[side] if per_period else 0)
-                result["overshoots"].append((used - budget, used - waited - budget))
+                result["overshoots"].append((used - budget, used - waited - budget, ran - budget))
             if margin < 0:
                 result["winner"] = names["b" if side == "w" else "w"]
-                result["reason"] = "time (%s %s used %.1f ms of %.1f ms at ply %d, %.1f ms of it waiting for a " \
-                    "processor)" % (names[side], engine.kind, used, clock[side], len(moves), waited)
+                result["reason"] = "time (%s %s used %.1f ms of %.1f ms at ply %d: ran %.1f ms, waited %.1f ms " \
+                    "for a processor)" % (names[side], engine.kind, used, clock[side], len(moves), ran, waited)
                 break
             if move not in legal:
                 result["winner"] = names["b" if side == "w" else "w"]
@@ -262,6 +263,7 @@ def main():
     time_b = [r for r in results if r["reason"].startswith("time (B")]
     overs = [o[0] for r in results for o in r["overshoots"]]
     net_overs = [o[1] for r in results for o in r["overshoots"]]
+    run_overs = [o[2] for r in results for o in r["overshoots"]]
     margins = {k: [m for r in results for m in r["margins"][k]] for k in ("A", "B")}
     b_name = "stockfish (UCI_Elo %d)" % args.elo if args.opponent == "stockfish" else "calvren"
     print("calvren (A) against %s (B), control %s, %d games, %d at once, seed %d" % (
@@ -282,6 +284,9 @@ def main():
         print("  the same less the time calvren waited for a processor: median %.2f, 99th percentile %.2f, "
               "max %.2f; %d moves more than 5 ms past" % (percentile(net_overs, 0.5), percentile(net_overs, 0.99),
                                                           max(net_overs), sum(o > 5 for o in net_overs)))
+        print("  calvren's time on a processor past its budget: median %.2f, 99th percentile %.2f, max %.2f; "
+              "%d moves more than 5 ms past" % (percentile(run_overs, 0.5), percentile(run_overs, 0.99),
+                                                max(run_overs), sum(o > 5 for o in run_overs)))
     return 0
 
 

@@ -213,7 +213,7 @@ TEST(CompactSearch, StopReturnsAlphaInTheDeepestNodesToo) {
     }
 }
 
-// With the deadline already behind it, the search reads the clock at its 4096th node, wherever
+// With the deadline already behind it, the search reads the clock at its 1024th node, wherever
 // that node lies: quiescence nodes and the evaluated nodes at the depth cap count as much as the
 // inner ones, so the search ends after that node and the unwinding of its path.
 TEST(CompactSearch, PassedDeadlineStopsAtTheFirstClockReading) {
@@ -224,7 +224,7 @@ TEST(CompactSearch, PassedDeadlineStopsAtTheFirstClockReading) {
         {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 5},  // quiescence
         {"1Q3Q2/R6R/1P6/8/2QP4/2P2N2/5PP1/1k2K3 w - - 3 48", 2},  // extensions down to the ply cap
     };
-    constexpr uint32_t INTERVAL = 4096;
+    constexpr uint32_t INTERVAL = 1024;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         reset_search(c.fen, c.depth);
@@ -238,10 +238,10 @@ TEST(CompactSearch, PassedDeadlineStopsAtTheFirstClockReading) {
         if (deadline == 0) deadline = -1;  // 0 would mean no deadline
         search_root(c.depth);
         EXPECT_TRUE(stop);
-        // Past the reading each node still entered returns at once: at most the untried
-        // siblings along one path.
+        // Past the reading each node still entered returns at once: the untried siblings
+        // along one path, far fewer than another interval.
         EXPECT_GE(nodes, INTERVAL);
-        EXPECT_LT(nodes, INTERVAL + 13 * MAX_MOVES);
+        EXPECT_LT(nodes, 2 * INTERVAL);
         stop = 0;
         deadline = 0;
     }
