@@ -37,7 +37,7 @@ inline uint64_t order_key(const ScoredMove& sm, int32_t index) {
 inline Move key_move(uint64_t key) { return static_cast<Move>(key & 0xFFFF); }
 
 // Lists at most this long are sorted by insertion; longer ones through keys.
-constexpr std::ptrdiff_t SHORT_LIST = 12;
+constexpr std::ptrdiff_t SHORT_LIST = 64;
 // The picker selects this many moves one by one before it sorts the rest.
 constexpr int32_t LAZY_PICKS = 3;
 
@@ -104,6 +104,12 @@ void Searcher::score_list(const Position& pos, MoveRange list, Move tt_move,
     const Move counter = memory.counter;
     const int32_t* board = pos.board;
     const int32_t (*hist)[64] = history[pos.side_to_move];
+    // The four special moves side by side, one per 16-bit lane; a list move is never
+    // MOVE_NONE or MOVE_NULL, so a lane holding either of them matches nothing.
+    const uint64_t specials = static_cast<uint64_t>(tt_move) | static_cast<uint64_t>(killer0) << 16 |
+                              static_cast<uint64_t>(killer1) << 32 | static_cast<uint64_t>(counter) << 48;
+    constexpr uint64_t LANES_LOW = 0x0001000100010001ULL;
+    constexpr uint64_t LANES_HIGH = 0x8000800080008000ULL;
 
     for (ScoredMove* sm = list.begin; sm < list.end; ++sm) {
         const Move m = sm->move;
@@ -111,6 +117,27 @@ void Searcher::score_list(const Position& pos, MoveRange list, Move tt_move,
         const Square to = move_to(m);
         const MoveKind kind = move_kind(m);
         const bool victim = board[to] != 0;
+        // Whether some lane equals m: a lane of x is zero exactly where it does.
+        const uint64_t x = specials ^ (LANES_LOW * m);
+        const bool special = ((x - LANES_LOW) & ~x & LANES_HIGH) != 0;
+        if (!special) {
+            // The chain below without the special-move tests.
+            if (victim && kind != MOVE_CASTLING) {
+                if (see_value[type_of(board[to])] >= see_value[type_of(board[from])]) {
+                    sm->score = mvv_lva(board, from, to);
+                } else {
+                    const int32_t s = static_exchange_eval(pos, m);
+                    sm->score = s < 0 ? s - LOSING_CAPTURE_OFFSET : mvv_lva(board, from, to);
+                }
+            } else if (!victim && kind == MOVE_EN_PASSANT) {
+                sm->score = GOOD_CAPTURE_BASE;
+            } else if (!victim && kind == MOVE_PROMOTION) {
+                sm->score = QUIET_PROMOTION_BASE + 100 * ((m >> 12) & 3);
+            } else {
+                sm->score = hist[from][to];
+            }
+            continue;
+        }
         if (matches(tt_move, m)) {
             sm->score = TT_MOVE_SCORE;
         } else if (victim && kind != MOVE_CASTLING) {
