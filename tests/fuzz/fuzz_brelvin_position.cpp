@@ -1,8 +1,8 @@
 // brelvin's FEN reader and everything a position goes through.
 //
 // Input: a FEN line (empty: the start position), then bytes that choose the evaluation
-// switches, the piece-square set, a walk of legal moves from the FEN, a search depth and
-// a MultiPV count. At every position of the walk:
+// switches, the piece-square set, a walk of legal moves from the FEN, a search depth, a
+// MultiPV count and whether the command-line tools run. At every position of the walk:
 //   - set_fen either accepts the text or throws std::invalid_argument with the documented
 //     message; an accepted position is internally consistent and equals its rebuild from
 //     its own FEN text, which reads back to itself;
@@ -19,6 +19,9 @@
 //     queen a side and no pawn on a back rank, for the colour-mirrored position (up to
 //     the rounding of the floor division in king danger);
 //   - a book probe gives a legal move or none;
+// the command-line tools on the FEN: "evalbatch" answers "ERROR" exactly when the reader
+// rejects it and else gives the leaf value last, "eval" prints every term ending in the
+// leaf value and leaves the switches alone, "perft" divides the count over the legal moves;
 // and at the last position a search of depth 1-3 (when a search may run there) gives a
 // legal best move, legal principal variations and MultiPV lines, and leaves the position
 // as it was.
@@ -26,6 +29,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -43,6 +48,7 @@
 #include "core/see.h"
 #include "engine/book_probe.h"
 #include "engine/engine.h"
+#include "engine/modes.h"
 #include "engine/opening_book.h"
 #include "engine/searcher.h"
 #include "fuzz_support.h"
@@ -296,6 +302,91 @@ void check_search(Position& pos, int depth, int multi_pv, const std::vector<Move
     }
 }
 
+fuzz::Capture& output() {
+    static fuzz::Capture capture(1);
+    return capture;
+}
+
+// The command-line tools that read a FEN: "eval" prints every term, ending with the leaf
+// value, and leaves the switches as they were; "perft" with a depth divides the count
+// over the legal moves.
+void check_tools(Position& pos, const std::string& fen, int depth) {
+    const EvalFlags flags = eval_flags;
+    output().begin();
+    print_eval(fen);
+    const std::string eval_text = output().text();
+    output().end();
+    FUZZ_CHECK(eval_flags == flags, "the eval printout changed the switches", fen);
+    const std::vector<std::string> lines = fuzz::split_lines(eval_text);
+    FUZZ_CHECK(!lines.empty() && lines.front() == "fen           " + pos.to_fen(), "eval printout: fen line wrong",
+               eval_text);
+    const int32_t fast = evaluate_fast(pos.side_to_move, *pos.st);
+    const int32_t k = knowledge_term(pos);
+    const int32_t leaf = pos.side_to_move == WHITE ? fast + k : fast - k;
+    FUZZ_CHECK(lines.back() == "evaluate_leaf " + std::to_string(leaf), "eval printout: leaf value wrong",
+               eval_text + "expected " + std::to_string(leaf));
+
+    output().begin();
+    run_perft_divide(depth, fen);
+    const std::string perft_text = output().text();
+    output().end();
+    std::vector<std::string> moves;
+    uint64_t sum = 0;
+    const std::vector<std::string> perft_lines = fuzz::split_lines(perft_text);
+    for (size_t i = 0; i + 2 < perft_lines.size(); ++i) {
+        const std::string& line = perft_lines[i];
+        const size_t colon = line.find(": ");
+        FUZZ_CHECK(colon != std::string::npos, "perft divide: malformed line", perft_text);
+        moves.push_back(line.substr(0, colon));
+        sum += std::stoull(line.substr(colon + 2));
+    }
+    std::sort(moves.begin(), moves.end());
+    FUZZ_CHECK(moves == fuzz::legal_move_texts(pos), "perft divide: not the legal moves", perft_text);
+    const uint64_t total = perft(pos, depth);
+    FUZZ_CHECK(perft_lines.size() >= 2 && perft_lines[perft_lines.size() - 2].empty() &&
+                   perft_lines.back() == "total: " + std::to_string(total) && sum == total,
+               "perft divide: total wrong", perft_text + "expected " + std::to_string(total));
+}
+
+// "evalbatch": one line of figures per FEN line of standard input, "ERROR" for a FEN the
+// reader rejects, every switch off; the last figure is the leaf value.
+void check_evalbatch(const std::string& line) {
+    const EvalFlags flags = eval_flags;
+    std::istringstream in(line + "\n");
+    std::streambuf* saved = std::cin.rdbuf(in.rdbuf());
+    output().begin();
+    run_evalbatch();
+    const std::string text = output().text();
+    output().end();
+    std::cin.rdbuf(saved);
+
+    std::string fen = line;
+    if (!fen.empty() && fen.back() == '\r') fen.pop_back();
+    std::string expected;
+    if (!fen.empty()) {
+        static Position pos;
+        try {
+            pos.set_fen(fen);
+            const int32_t fast = evaluate_fast(pos.side_to_move, *pos.st);
+            const int32_t k = knowledge_term(pos);  // the switches are all off now
+            expected = std::to_string(pos.side_to_move == WHITE ? fast + k : fast - k) + "\n";
+        } catch (const std::invalid_argument&) {
+            expected = "ERROR\n";
+        }
+    }
+    if (expected == "ERROR\n" || expected.empty()) {
+        FUZZ_CHECK(text == expected, "evalbatch output wrong", text + "expected " + expected);
+    } else {
+        const size_t tab = text.rfind('\t');
+        FUZZ_CHECK(tab != std::string::npos && text.substr(tab + 1) == expected &&
+                       std::count(text.begin(), text.end(), '\t') == 8,
+                   "evalbatch figures wrong", fen + "\n" + text + "expected leaf " + expected);
+    }
+    // The tool sets every switch off for the rest of its run; put them back.
+    eval_flags = flags;
+    clear_pawn_cache();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -325,6 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int depth = (opts >> 1) & 3;
     const bool probe = (opts >> 3) & 1;
     const int multi_pv = 1 + ((opts >> 4) & 3);
+    const bool tools = (opts >> 6) & 1;
     const int walk = bytes.byte() % (MAX_WALK + 1);
 
     static Position* pos_ptr = new Position;
@@ -332,6 +424,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         pos.set_fen(fen);
     } catch (const std::invalid_argument& e) {
+        if (tools) {
+            bool threw = false;
+            try {
+                print_eval(fen);
+            } catch (const std::invalid_argument&) {
+                threw = true;
+            }
+            FUZZ_CHECK(threw, "the eval printout took a FEN that set_fen rejects", fen);
+            check_evalbatch(fen);
+        }
         // The message is read as a C string: a NUL in the text ends it there.
         const std::string msg = e.what();
         const auto expected = [&](const char* prefix) { return std::string((prefix + fen).c_str()); };
@@ -340,6 +442,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     } catch (const std::exception& e) {
         fail("set_fen threw something other than std::invalid_argument", e.what());
+    }
+    if (tools) {
+        check_evalbatch(fen);
+        check_tools(pos, fen, 1 + (opts >> 7));
     }
 
     std::vector<Move> legal = check_node(pos, true, probe);
