@@ -24,8 +24,7 @@ constexpr bool kings_on_board(int32_t a, int32_t b) { return on_board(a) && on_b
 
 }  // namespace
 
-bool is_insufficient_material(const Position& pos) {
-    if (pos.by_type[PAWN] | pos.by_type[ROOK] | pos.by_type[QUEEN]) return false;
+bool is_insufficient_minor_material(const Position& pos) {
     const Bitboard kings = pos.by_type[KING];
     const Bitboard white = pos.by_color[WHITE];
     const Bitboard black = pos.by_color[BLACK];

@@ -18,8 +18,14 @@ struct EndgameSquares {
     bool own_to_move = false;
 };
 
-// True when neither side can possibly mate.
-bool is_insufficient_material(const Position& pos);
+// is_insufficient_material once pawns, rooks and queens are known to be gone.
+bool is_insufficient_minor_material(const Position& pos);
+
+// True when neither side can possibly mate. Any pawn, rook or queen answers at once.
+inline bool is_insufficient_material(const Position& pos) {
+    if (pos.by_type[PAWN] | pos.by_type[ROOK] | pos.by_type[QUEEN]) return false;
+    return is_insufficient_minor_material(pos);
+}
 
 // Fills and returns out for the given pawn side.
 EndgameSquares* normalize_endgame(EndgameSquares* out, const Position& pos, Color pawn_side);

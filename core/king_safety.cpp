@@ -117,13 +117,25 @@ ScorePair attack_pair(const Position& pos, Color c) {
             units += king_attack_units[KNIGHT];
         }
     }
-    for (PieceType k : {BISHOP, ROOK, QUEEN}) {
-        for (Bitboard b = pos.by_type[k] & enemy; b; b &= b - 1) {
-            const Square s = lsb(b);
-            if ((piece_attacks[k][s] & zone) && (attacks_by_type(k, s, occ) & zone)) {
-                ++count;
-                units += king_attack_units[k];
-            }
+    for (Bitboard b = pos.by_type[BISHOP] & enemy; b; b &= b - 1) {
+        const Square s = lsb(b);
+        if ((piece_attacks[BISHOP][s] & zone) && (bishop_attacks(s, occ) & zone)) {
+            ++count;
+            units += king_attack_units[BISHOP];
+        }
+    }
+    for (Bitboard b = pos.by_type[ROOK] & enemy; b; b &= b - 1) {
+        const Square s = lsb(b);
+        if ((piece_attacks[ROOK][s] & zone) && (rook_attacks(s, occ) & zone)) {
+            ++count;
+            units += king_attack_units[ROOK];
+        }
+    }
+    for (Bitboard b = pos.by_type[QUEEN] & enemy; b; b &= b - 1) {
+        const Square s = lsb(b);
+        if ((piece_attacks[QUEEN][s] & zone) && (queen_attacks(s, occ) & zone)) {
+            ++count;
+            units += king_attack_units[QUEEN];
         }
     }
     return {-(units * attack_weight[std::min(count, 15)] * 20 / 256), 0};
