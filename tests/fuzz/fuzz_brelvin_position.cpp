@@ -416,8 +416,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int depth = (opts >> 1) & 3;
     const bool probe = (opts >> 3) & 1;
     const int multi_pv = 1 + ((opts >> 4) & 3);
-    const bool tools = (opts >> 6) & 1;
-    const int walk = bytes.byte() % (MAX_WALK + 1);
+    const bool tools = (opts >> 6) == 3;  // one input in four: each tool builds a Position of its own
+    const uint8_t walk_byte = bytes.byte();
+    const int walk = walk_byte % (MAX_WALK + 1);
 
     static Position* pos_ptr = new Position;
     Position& pos = *pos_ptr;
@@ -445,7 +446,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (tools) {
         check_evalbatch(fen);
-        check_tools(pos, fen, 1 + (opts >> 7));
+        check_tools(pos, fen, 1 + (walk_byte >> 7));
     }
 
     std::vector<Move> legal = check_node(pos, true, probe);
