@@ -34,13 +34,17 @@ Bitboard unpassed_squares(const Position& pos, Color c) {
 }
 
 int32_t passed_pawn_bonus(const Position& pos, Color c) {
-    Bitboard passed = pos.by_type[PAWN] & pos.by_color[c] & PAWN_RANKS & ~unpassed_squares(pos, c);
+    Bitboard passed = passed_pawns(pos, c) & PAWN_RANKS;
     int32_t bonus = 0;
     while (passed) bonus += passed_bonus[c][rank_of(pop_lsb(passed))];
     return bonus;
 }
 
 }  // namespace
+
+Bitboard passed_pawns(const Position& pos, Color c) {
+    return pos.by_type[PAWN] & pos.by_color[c] & ~unpassed_squares(pos, c);
+}
 
 bool is_passed_pawn(const Position& pos, Color c, Square sq) {
     const Bitboard enemy_pawns = pos.by_type[PAWN] & pos.by_color[c ^ 1];

@@ -13,6 +13,8 @@ extern const int32_t passed_bonus[2][8];
 // any rank strictly ahead of it (a pawn level with it does not count).
 // sq must be a board square (0..63).
 bool is_passed_pawn(const Position& pos, Color c, Square sq);
+// Every pawn of c for which is_passed_pawn holds.
+Bitboard passed_pawns(const Position& pos, Color c);
 
 // Sum of passed_bonus over the passed pawns of that colour (>= 0).
 int32_t passed_pawn_bonus_white(const Position& pos);

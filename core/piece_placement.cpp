@@ -84,9 +84,8 @@ int32_t king_passer(const Position& pos) {
         const int32_t sign = c == WHITE ? 1 : -1;
         const Square ko = pos.king_square(c);
         const Square ke = pos.king_square(c ^ 1);
-        for (Bitboard b = pos.pieces(c, PAWN); b; b &= b - 1) {
+        for (Bitboard b = passed_pawns(pos, c); b; b &= b - 1) {
             const Square p = lsb(b);
-            if (!is_passed_pawn(pos, c, p)) continue;
             const int32_t d1 = square_distance[ko][p];
             if (d1 < 4) v += (4 - d1) * sign * scale / 4;
             const int32_t d2 = square_distance[ke][p];

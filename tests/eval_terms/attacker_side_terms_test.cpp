@@ -106,6 +106,10 @@ TEST_F(EvalTermsTest, AttackerSideCountsMatchSquareBySquareCounts) {
         for (Color c : {WHITE, BLACK}) {
             const int32_t danger = c == WHITE ? king_danger_white(p) : king_danger_black(p);
             ASSERT_EQ(danger, zone_attacks_by_square(p, c) + shield_part(p, c)) << p.to_fen();
+            Bitboard passed = 0;
+            for (Bitboard b = p.pieces(c, PAWN); b; b &= b - 1)
+                if (is_passed_pawn(p, c, lsb(b))) passed |= square_bb(lsb(b));
+            ASSERT_EQ(passed_pawns(p, c), passed) << p.to_fen();
             const int32_t bonus = c == WHITE ? passed_pawn_bonus_white(p) : passed_pawn_bonus_black(p);
             ASSERT_EQ(bonus, passed_bonus_by_pawn(p, c)) << p.to_fen();
             const ScorePair attack = king_attack_by_lookup(p, c);
