@@ -361,19 +361,6 @@ ScoredMove* generate_quiet_check_candidates(const Position& pos, ScoredMove* lis
     return generate_for_side<GEN_QUIET_CHECKS>(pos, list);
 }
 
-bool moves_fit_in_list(const Position& pos) {
-    const Color us = pos.side_to_move;
-    const Bitboard pawns = pos.pieces(us, PAWN);
-    const Bitboard promoting = pawns & (us == WHITE ? RANK_7_BB : RANK_2_BB);
-    // Most moves per piece: a pawn 4 (push, double push, two captures; en passant takes
-    // the place of a capture), a pawn before promotion 12, knight 8, bishop 13, rook 14,
-    // queen 27, king 8 and two castlings.
-    const int bound = 4 * popcount(pawns & ~promoting) + 12 * popcount(promoting) +
-                      8 * popcount(pos.pieces(us, KNIGHT)) + 13 * popcount(pos.pieces(us, BISHOP)) +
-                      14 * popcount(pos.pieces(us, ROOK)) + 27 * popcount(pos.pieces(us, QUEEN)) +
-                      10 * popcount(pos.pieces(us, KING));
-    return bound <= MAX_MOVES;
-}
 
 int count_legal_moves(const Position& pos) {
     assert(pos.king_square(pos.side_to_move) != NO_SQUARE && moves_fit_in_list(pos));

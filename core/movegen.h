@@ -22,7 +22,19 @@ ScoredMove* generate_quiet_check_candidates(const Position& pos, ScoredMove* lis
 // True when the side to move cannot have more pseudo-legal moves than a list holds,
 // judged from its piece counts; generate_moves then never stops early, and its output
 // splits exactly into the lists above.
-bool moves_fit_in_list(const Position& pos);
+inline bool moves_fit_in_list(const Position& pos) {
+    const Color us = pos.side_to_move;
+    const Bitboard pawns = pos.pieces(us, PAWN);
+    const Bitboard promoting = pawns & (us == WHITE ? RANK_7_BB : RANK_2_BB);
+    // Most moves per piece: a pawn 4 (push, double push, two captures; en passant takes
+    // the place of a capture), a pawn before promotion 12, knight 8, bishop 13, rook 14,
+    // queen 27, king 8 and two castlings.
+    const int bound = 4 * popcount(pawns & ~promoting) + 12 * popcount(promoting) +
+                      8 * popcount(pos.pieces(us, KNIGHT)) + 13 * popcount(pos.pieces(us, BISHOP)) +
+                      14 * popcount(pos.pieces(us, ROOK)) + 27 * popcount(pos.pieces(us, QUEEN)) +
+                      10 * popcount(pos.pieces(us, KING));
+    return bound <= MAX_MOVES;
+}
 
 // The number of moves generate_moves would write that Position::is_legal accepts,
 // counted from the generator's sets without writing a move. For a side to move that
