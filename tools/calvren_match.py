@@ -8,11 +8,16 @@ both clocks; the time from writing "go" to reading "bestmove" is taken from its 
 whose bestmove arrives after its clock ran out loses on time. A separate stockfish process is the
 referee: legal moves ("go perft 1"), checkers and FEN ("d"); a game ends by mate, stalemate,
 threefold repetition, the fifty-move rule, bare kings or a lone minor piece, or at --max-plies
-(a draw). An illegal move or an engine that dies loses the game.
+(a draw). An illegal move loses the game; an engine that dies, or hangs 10 s past its clock, ends
+the game as an error, counted apart.
 
 Controls: "inc" is 1 s + 0.01 s a move; "mtg" is 10 moves in 1 s (movestogo counts down, and the
 next second arrives after the tenth move). For calvren's moves the script also reports how far
-the answer ran past calvren's own time budget for that "go".
+the answer ran past calvren's own time budget for that "go", and, where /proc shows it, how much of
+each move calvren spent on a processor and how much waiting for one. At these controls calvren's
+reserve at low clocks is 5 to 10 ms, so on a machine busy with other work the waits decide the
+time losses; run the script with fewer --jobs, or under a real-time policy (chrt -f 10, as root),
+to see calvren's own part.
 
   python3 tools/calvren_match.py build/compact/calvren --opponent stockfish --control inc \\
       --games 200 --jobs 4 --elo 1350 --seed 1
