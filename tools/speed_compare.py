@@ -6,7 +6,8 @@ binary take turns on the same CPU (taskset), round after round, so that a change
 machine's load hits both alike; every figure is a median over the rounds.
 
 - bench: `brelvin bench DEPTH` (default 10); nodes per second as the tool prints them
-  (its own clock around the searches), and nodes per CPU second of the whole process.
+  (its own wall clock around the searches), and nodes per CPU second of the process less
+  the median CPU seconds of its bare start-up (steadier when other work shares the CPU).
 - perft: the 22-case suite (`brelvin perft`) against Stockfish's `go perft` on the same
   positions and depths, which this script reads from engine/perft_tool.cpp. Both are timed
   as CPU seconds of the process (wait4) less the median CPU seconds of the program's bare
@@ -68,13 +69,14 @@ def startup(cpu, binary):
     return c, w
 
 
-def bench(cpu, binary, depth):
+def bench(cpu, binary, depth, start_cpu):
+    """Nodes, the printed nodes per second, and nodes per CPU second less the start-up."""
     out, rc, c, w = timed(pinned(cpu, [binary, "bench", str(depth)]))
     m = re.search(r"bench depth \d+: (\d+) nodes in (\d+) ms = (\d+) nps", out)
     if rc != 0 or not m:
         sys.exit(f"{binary}: bench gave no summary line")
     nodes, nps = int(m.group(1)), int(m.group(3))
-    return nodes, nps, nodes / c if c > 0 else 0.0
+    return nodes, nps, nodes / (c - start_cpu) if c > start_cpu else 0.0
 
 
 def brelvin_perft(cpu, binary, start_cpu):
@@ -166,7 +168,7 @@ def main():
         node_counts = set()
         for _ in range(args.rounds):
             for k, b in binaries.items():
-                nodes, n, nc = bench(cpu, b, args.bench_depth)
+                nodes, n, nc = bench(cpu, b, args.bench_depth, start_cpu[k])
                 node_counts.add(nodes)
                 nps[k].append(n)
                 nps_cpu[k].append(nc)
@@ -174,9 +176,12 @@ def main():
             print(f"WARNING: bench node counts differ: {sorted(node_counts)}")
         o, n = med(nps["old"]), med(nps["new"])
         oc, nc = med(nps_cpu["old"]), med(nps_cpu["new"])
+        pairs = " ".join(f"{b / a:.2f}" for a, b in zip(nps["old"], nps["new"]))
+        pairs_cpu = " ".join(f"{b / a:.2f}" for a, b in zip(nps_cpu["old"], nps_cpu["new"]))
         print(f"bench {args.bench_depth} ({node_counts.pop()} nodes, median of {args.rounds}): "
-              f"old {o / 1e6:.2f} Mnps, new {n / 1e6:.2f} Mnps, new/old {n / o:.3f}; "
-              f"per cpu second of the process: new/old {nc / oc:.3f}")
+              f"printed old {o / 1e6:.2f} Mnps, new {n / 1e6:.2f} Mnps, new/old {n / o:.3f} (rounds: {pairs}); "
+              f"per cpu second less start-up: old {oc / 1e6:.2f}, new {nc / 1e6:.2f}, new/old {nc / oc:.3f} "
+              f"(rounds: {pairs_cpu})")
 
     if not args.skip_perft:
         cases = perft_cases()
