@@ -140,13 +140,19 @@ void init_slider_magics(Bitboard* attack_table, MagicEntry* magics, const int32_
                 left &= left - 1;
                 MagicEntry& m = magics[make_square(file, rank)];
                 ++attempt;
+                // Locals, so that the stores into the table do not force the entry to be read again.
+                const unsigned shift = m.shift;
+                Bitboard* const block = m.attacks;
+                const Bitboard* const subset_list = subsets[file];
+                const Bitboard* const reference_list = reference[file];
+                const int n = count[file];
                 bool ok = true;
-                for (int i = 0; i < count[file]; ++i) {
-                    const size_t index = (subsets[file][i] * candidate) >> m.shift;
+                for (int i = 0; i < n; ++i) {
+                    const size_t index = (subset_list[i] * candidate) >> shift;
                     if (epoch[index] < attempt) {
                         epoch[index] = attempt;
-                        m.attacks[index] = reference[file][i];
-                    } else if (m.attacks[index] != reference[file][i]) {
+                        block[index] = reference_list[i];
+                    } else if (block[index] != reference_list[i]) {
                         ok = false;
                         break;
                     }
