@@ -81,7 +81,7 @@ int32_t Searcher::qsearch(Position& pos, int32_t alpha, int32_t beta, int32_t pl
     for (ScoredMove* sm = list; sm < end; ++sm) {
         if (should_stop()) return alpha;
         const Move m = sm->move;
-        if (is_capture(pos, m) && static_exchange_eval(pos, m) < 0) continue;
+        if (is_capture(pos, m) && see_loses(pos, m)) continue;
         pos.make_move(m);
         const int32_t s = -qsearch(pos, -beta, -alpha, ply + 1, qdepth - 1, 0, false);
         pos.unmake_move(m);
