@@ -7,11 +7,12 @@
 #include "position.h"
 #include "types.h"
 
-// One pawn configuration's cached results, one cache line each, so that a probe
-// touches a single line. Every field is read by some term:
+// One pawn configuration's cached results (40 bytes: padding the entries to a cache
+// line each made start-up, which clears the cache, slower and the search no faster).
+// Every field is read by some term:
 // `classic` / `pawnstruct2` by eval_extras, `passedfiles` by passers2,
 // `backrank` by rook_queen, `singlefile` by the draw multiplier.
-struct alignas(64) PawnEntry {
+struct PawnEntry {
     uint64_t key = 0;
     bool valid = false;
     ScorePair classic{};         // doubled/isolated/backward as switched at fill time, W - B, eg == mg
