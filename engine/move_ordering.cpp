@@ -97,6 +97,29 @@ QuietMemory Searcher::quiet_memory(const Position& pos, int32_t ply) const {
             is_real_move(last) ? countermoves[move_from(last)][move_to(last)] : MOVE_NONE};
 }
 
+// Scores a capture, an en-passant capture or a quiet promotion and returns true; returns
+// false for any other move. Taking a piece worth at least the capturer never loses
+// material (the exchange can at worst give the capturer back), so the exchange value is
+// only needed when the capturer is worth more; pawn takes pawn en passant is such a capture.
+static inline bool score_tactical(const Position& pos, const int32_t* board, Move m, Square from, Square to,
+                           MoveKind kind, bool victim, int32_t& score) {
+    if (victim && kind != MOVE_CASTLING) {
+        if (see_value[type_of(board[to])] >= see_value[type_of(board[from])]) {
+            score = mvv_lva(board, from, to);
+        } else {
+            const int32_t s = static_exchange_eval(pos, m);
+            score = s < 0 ? s - LOSING_CAPTURE_OFFSET : mvv_lva(board, from, to);
+        }
+    } else if (!victim && kind == MOVE_EN_PASSANT) {
+        score = GOOD_CAPTURE_BASE;
+    } else if (!victim && kind == MOVE_PROMOTION) {
+        score = QUIET_PROMOTION_BASE + 100 * ((m >> 12) & 3);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void Searcher::score_list(const Position& pos, MoveRange list, Move tt_move,
                           const QuietMemory& memory) const {
     const Move killer0 = memory.killer0;
@@ -121,41 +144,15 @@ void Searcher::score_list(const Position& pos, MoveRange list, Move tt_move,
         const uint64_t x = specials ^ (LANES_LOW * m);
         const bool special = ((x - LANES_LOW) & ~x & LANES_HIGH) != 0;
         if (!special) {
-            // The chain below without the special-move tests.
-            if (victim && kind != MOVE_CASTLING) {
-                if (see_value[type_of(board[to])] >= see_value[type_of(board[from])]) {
-                    sm->score = mvv_lva(board, from, to);
-                } else {
-                    const int32_t s = static_exchange_eval(pos, m);
-                    sm->score = s < 0 ? s - LOSING_CAPTURE_OFFSET : mvv_lva(board, from, to);
-                }
-            } else if (!victim && kind == MOVE_EN_PASSANT) {
-                sm->score = GOOD_CAPTURE_BASE;
-            } else if (!victim && kind == MOVE_PROMOTION) {
-                sm->score = QUIET_PROMOTION_BASE + 100 * ((m >> 12) & 3);
-            } else {
-                sm->score = hist[from][to];
-            }
+            if (!score_tactical(pos, board, m, from, to, kind, victim, sm->score)) sm->score = hist[from][to];
             continue;
         }
         if (matches(tt_move, m)) {
             sm->score = TT_MOVE_SCORE;
-        } else if (victim && kind != MOVE_CASTLING) {
-            // Taking a piece worth at least the capturer never loses material (the
-            // exchange can at worst give the capturer back), so the exchange value
-            // is only needed when the capturer is worth more.
-            if (see_value[type_of(board[to])] >= see_value[type_of(board[from])]) {
-                sm->score = mvv_lva(board, from, to);
-            } else {
-                const int32_t s = static_exchange_eval(pos, m);
-                sm->score = s < 0 ? s - LOSING_CAPTURE_OFFSET : mvv_lva(board, from, to);
-            }
-        } else if (!victim && kind == MOVE_EN_PASSANT) {
-            // Pawn takes pawn: never losing by the same argument.
-            sm->score = GOOD_CAPTURE_BASE;
-        } else if (!victim && kind == MOVE_PROMOTION) {
-            sm->score = QUIET_PROMOTION_BASE + 100 * ((m >> 12) & 3);
-        } else if (matches(killer0, m)) {
+            continue;
+        }
+        if (score_tactical(pos, board, m, from, to, kind, victim, sm->score)) continue;
+        if (matches(killer0, m)) {
             sm->score = FIRST_KILLER_SCORE;
         } else if (matches(killer1, m)) {
             sm->score = SECOND_KILLER_SCORE;
