@@ -9,6 +9,7 @@
 #include "core/bitboard.h"
 #include "core/movegen.h"
 #include "core/tables.h"
+#include "engine/book_probe.h"
 #include "fuzz_support.h"
 
 namespace fuzz {
@@ -234,6 +235,15 @@ std::string check_legal_line(const std::string& fen, const std::vector<std::stri
         pos.make_move(found);
     }
     return {};
+}
+
+const OpeningBook& built_in_book() {
+    static const OpeningBook book = [] {
+        OpeningBook b;
+        load_embedded_image(b, embedded_book());
+        return b;
+    }();
+    return book;
 }
 
 }  // namespace fuzz

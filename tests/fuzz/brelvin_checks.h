@@ -6,11 +6,15 @@
 
 #include "core/position.h"
 #include "core/types.h"
+#include "engine/opening_book.h"
 
 namespace fuzz {
 
 // Builds the global tables once.
 void init_brelvin();
+
+// The built-in opening book, loaded once.
+const OpeningBook& built_in_book();
 
 // The generated moves that is_legal accepts, in generation order.
 std::vector<Move> legal_moves(const Position& pos);

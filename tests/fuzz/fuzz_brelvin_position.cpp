@@ -55,20 +55,12 @@
 
 namespace {
 
+using fuzz::built_in_book;
 using fuzz::fail;
 
 constexpr int MAX_WALK = 12;
 
 std::string at(const Position& pos, const std::string& what) { return what + "\nposition: " + pos.to_fen(); }
-
-const OpeningBook& built_in_book() {
-    static const OpeningBook book = [] {
-        OpeningBook b;
-        load_embedded_image(b, embedded_book());
-        return b;
-    }();
-    return book;
-}
 
 // Every encoding that names a move of the side to move, accepted by is_pseudo_legal and
 // leaving our one king unattacked.

@@ -36,6 +36,7 @@
 
 namespace {
 
+using fuzz::built_in_book;
 using fuzz::fail;
 using fuzz::starts_with;
 
@@ -45,15 +46,6 @@ struct GoStart {
     std::string fen;
     std::vector<std::string> legal;  // sorted texts
 };
-
-const OpeningBook& built_in_book() {
-    static const OpeningBook book = [] {
-        OpeningBook b;
-        load_embedded_image(b, embedded_book());
-        return b;
-    }();
-    return book;
-}
 
 // One engine for every input: building one clears a table of 16 MB, which would cost
 // more than most inputs. Before each input it is put back into the state of a fresh
