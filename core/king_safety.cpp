@@ -111,33 +111,20 @@ ScorePair attack_pair(const Position& pos, Color c) {
     const Bitboard enemy = pos.by_color[c ^ 1];
     int32_t count = 0;
     int32_t units = 0;
-    for (Bitboard b = pos.by_type[KNIGHT] & enemy; b; b &= b - 1) {
-        if (piece_attacks[KNIGHT][lsb(b)] & zone) {
-            ++count;
-            units += king_attack_units[KNIGHT];
+    // Its empty-board attacks must reach the zone before the real lookup is made.
+    auto count_attackers = [&](PieceType kind, auto attacks) {
+        for (Bitboard b = pos.by_type[kind] & enemy; b; b &= b - 1) {
+            const Square s = lsb(b);
+            if ((piece_attacks[kind][s] & zone) && (attacks(s) & zone)) {
+                ++count;
+                units += king_attack_units[kind];
+            }
         }
-    }
-    for (Bitboard b = pos.by_type[BISHOP] & enemy; b; b &= b - 1) {
-        const Square s = lsb(b);
-        if ((piece_attacks[BISHOP][s] & zone) && (bishop_attacks(s, occ) & zone)) {
-            ++count;
-            units += king_attack_units[BISHOP];
-        }
-    }
-    for (Bitboard b = pos.by_type[ROOK] & enemy; b; b &= b - 1) {
-        const Square s = lsb(b);
-        if ((piece_attacks[ROOK][s] & zone) && (rook_attacks(s, occ) & zone)) {
-            ++count;
-            units += king_attack_units[ROOK];
-        }
-    }
-    for (Bitboard b = pos.by_type[QUEEN] & enemy; b; b &= b - 1) {
-        const Square s = lsb(b);
-        if ((piece_attacks[QUEEN][s] & zone) && (queen_attacks(s, occ) & zone)) {
-            ++count;
-            units += king_attack_units[QUEEN];
-        }
-    }
+    };
+    count_attackers(KNIGHT, [](Square s) { return piece_attacks[KNIGHT][s]; });
+    count_attackers(BISHOP, [occ](Square s) { return bishop_attacks(s, occ); });
+    count_attackers(ROOK, [occ](Square s) { return rook_attacks(s, occ); });
+    count_attackers(QUEEN, [occ](Square s) { return queen_attacks(s, occ); });
     return {-(units * attack_weight[std::min(count, 15)] * 20 / 256), 0};
 }
 

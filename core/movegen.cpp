@@ -75,6 +75,17 @@ inline ScoredMove* slider_moves(const Position& pos, ScoredMove* list, const Sco
     return list;
 }
 
+// The pawns among `pawns` that can take en passant. A FEN may name any square, so the
+// capture is allowed only onto an empty square with their pawn behind it.
+template <Color Us>
+inline Bitboard en_passant_takers(const Position& pos, Bitboard pawns) {
+    const uint32_t ep = pos.st->ep_square;
+    if (ep == NO_SQUARE || pos.board[ep] != 0) return 0;
+    const Square cap = static_cast<Square>(ep) - (Us == WHITE ? 8 : -8);
+    if (cap < 0 || cap >= 64 || pos.board[cap] != make_piece(Us ^ 1, PAWN)) return 0;
+    return pawns & pawn_attacks[Us ^ 1][ep];
+}
+
 template <Color C>
 inline ScoredMove* castling_moves(const Position& pos, ScoredMove* list, const ScoredMove* end) {
     struct Record {
@@ -185,16 +196,9 @@ ScoredMove* generate(const Position& pos, ScoredMove* list, const ScoredMove* en
             list = emit_pawn_moves(list, end, shift_by(others & NotFileDown, CaptureFileDown) & enemies,
                                    CaptureFileDown);
 
-            const uint32_t ep = st->ep_square;
-            if (ep != NO_SQUARE) {
-                // A FEN may name any square; capture only onto an empty square with their pawn behind it.
-                const Square cap = static_cast<Square>(ep) - Up;
-                if (pos.board[ep] == 0 && cap >= 0 && cap < 64 && pos.board[cap] == make_piece(Them, PAWN)) {
-                    Bitboard takers = others & pawn_attacks[Them][ep];
-                    while (takers)
-                        list = emit(list, end, encode_move(pop_lsb(takers), static_cast<Square>(ep), MOVE_EN_PASSANT));
-                }
-            }
+            Bitboard takers = en_passant_takers<Us>(pos, others);
+            while (takers)
+                list = emit(list, end, encode_move(pop_lsb(takers), static_cast<Square>(st->ep_square), MOVE_EN_PASSANT));
         }
 
         Bitboard knights = pos.pieces(Us, KNIGHT);
@@ -281,15 +285,9 @@ int count_legal(const Position& pos) {
         count += pawn_moves(shift_by(others & NotFileUp, CaptureFileUp) & enemies, CaptureFileUp);
         count += pawn_moves(shift_by(others & NotFileDown, CaptureFileDown) & enemies, CaptureFileDown);
 
-        const uint32_t ep = st->ep_square;
-        if (ep != NO_SQUARE) {
-            const Square cap = static_cast<Square>(ep) - Up;
-            if (pos.board[ep] == 0 && cap >= 0 && cap < 64 && pos.board[cap] == make_piece(Them, PAWN)) {
-                Bitboard takers = others & pawn_attacks[Them][ep];
-                while (takers)
-                    count += pos.is_legal(encode_move(pop_lsb(takers), static_cast<Square>(ep), MOVE_EN_PASSANT));
-            }
-        }
+        Bitboard takers = en_passant_takers<Us>(pos, others);
+        while (takers)
+            count += pos.is_legal(encode_move(pop_lsb(takers), static_cast<Square>(st->ep_square), MOVE_EN_PASSANT));
 
         // A knight's jump never stays on a line through its square, so a pinned knight has no legal move.
         Bitboard knights = pos.pieces(Us, KNIGHT) & ~pinned;
