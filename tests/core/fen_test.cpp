@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "core_test_util.h"
 #include "position.h"
 
 namespace {
@@ -129,6 +130,38 @@ TEST(Fen, OddCountersAreBoundedAndReadBackAsWritten) {
     pos.set_fen("4k3/8/8/8/8/8/4P3/4K3 b - - 4294967295 99999999999");
     EXPECT_EQ(1073741824u, pos.st->rule50);
     EXPECT_EQ(1073741823, pos.game_ply);
+}
+
+TEST(Fen, CountersAtTheBoundStillReadBackAfterMoves) {
+    // Moves made on top of a FEN whose counters stand at the bounds push the counters
+    // past them; what is written must still read back to itself.
+    struct Case {
+        const char* fen;
+        const char* moves[4];
+        const char* written;
+    };
+    const Case cases[] = {
+        {"2B5/8/3p4/KP5r/1R3pk1/8/3P1P2/8 b - - 0 536870912", {"h5f5"},
+         "2B5/8/3p4/KP3r2/1R3pk1/8/3P1P2/8 w - - 1 536870912"},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 1073741824 536870912", {"e1d1", "e8d8", "d1e1", "d8e8"},
+         "4k3/8/8/8/8/8/4P3/4K3 w - - 1073741824 536870912"},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 1073741823 99", {"e1d1", "e8d8"},
+         "3k4/8/8/8/8/8/4P3/3K4 w - - 1073741824 100"},
+    };
+    Position pos;
+    for (const Case& c : cases) {
+        pos.set_fen(c.fen);
+        for (const char* text : c.moves) {
+            if (text == nullptr) break;
+            const Move m = find_move(pos, text);
+            ASSERT_NE(MOVE_NONE, m) << c.fen << " " << text;
+            pos.make_move(m);
+        }
+        const std::string written = pos.to_fen();
+        EXPECT_EQ(c.written, written) << c.fen;
+        pos.set_fen(written);
+        EXPECT_EQ(written, pos.to_fen()) << c.fen;
+    }
 }
 
 TEST(Fen, ErrorsNameTheWholeText) {
