@@ -2,6 +2,7 @@
 // quantity in step, the attack test and the check/pin information.
 #include "position.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "pst.h"
@@ -33,6 +34,13 @@ Position::Position()
     }
     std::call_once(castling_mask_filled, fill_castling_mask);
     set_fen(START_FEN);
+}
+
+void Position::keep_recent_states(int32_t count) {
+    const int32_t first = state_index + 1 - count;
+    std::copy(&states[first], &states[state_index + 1], &states[0]);
+    state_index = count - 1;
+    st = &states[state_index];
 }
 
 void Position::add_piece(Piece p, Square s) {

@@ -107,6 +107,10 @@ public:
     }
     // Moves and null moves that can still be made above the current state.
     int32_t remaining_states() const { return STATE_STACK_SIZE - 1 - state_index; }
+    // Keeps only the newest count states (the current one among them), moved to the
+    // bottom of the stack, so that a long game can go on; the moves before them can no
+    // longer be taken back. count must lie in 1 .. state_index + 1.
+    void keep_recent_states(int32_t count);
 
 private:
     void clear();

@@ -35,9 +35,14 @@ inline constexpr double MIN_SEARCH_TIME_MS = 5.0;
 inline constexpr double TT_ENTRIES_PER_MB = 21845.0;
 
 // Free states a search may still push on top of the position set by "position":
-// a move list that would eat into them is cut short (see set_position).
+// before a move would eat into them, set_position drops the older game history.
 inline constexpr int32_t SEARCH_STATE_RESERVE = 256;
 static_assert(SEARCH_STATE_RESERVE > MAX_SEARCH_PLY + 1, "a search must fit in the reserve");
+// Game states kept when the history is dropped. A node's repetition scan reaches back
+// at most rule50 plies, and a rule50 of FIFTY_MOVE_PLIES already scores a draw before
+// any scan, so no search ever reads a state further back than this below its root.
+inline constexpr int32_t GAME_HISTORY_KEPT = FIFTY_MOVE_PLIES;
+static_assert(GAME_HISTORY_KEPT + SEARCH_STATE_RESERVE < STATE_STACK_SIZE, "room must be left after dropping");
 
 // Piece kind for a lower-case promotion letter, indexed by letter - 'b'.
 extern const int32_t uci_promotion_piece[17];

@@ -89,7 +89,7 @@ void Engine::set_position(std::istream& words) {
     ScoredMove list[MAX_MOVES];
     while (words >> word) {
         // Keep room on the state stack for the deepest search above the last move.
-        if (pos.remaining_states() <= SEARCH_STATE_RESERVE) return;
+        if (pos.remaining_states() <= SEARCH_STATE_RESERVE) pos.keep_recent_states(GAME_HISTORY_KEPT);
         const Move m = move_from_uci(pos, word);
         if (m == MOVE_NONE) return;
         const ScoredMove* end = generate_moves(pos, list);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t FIFTY_MOVE_PLIES = 150;
 constexpr int32_t LMP_LIMITS[3] = {5, 10, 20};
 
 inline bool outside_mate_range(int32_t v) { return v < -MATE_THRESHOLD || v > MATE_THRESHOLD; }

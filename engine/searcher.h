@@ -16,6 +16,7 @@ constexpr int32_t SCORE_MATE = 90000;              // mated at ply p scores p - 
 constexpr int32_t MATE_THRESHOLD = 89899;          // |score| above this is a mate within 100 plies
 constexpr int32_t TT_MATE_THRESHOLD = 89871;       // beyond this, table scores are node-relative
 constexpr int32_t MATE_DISPLAY_THRESHOLD = 89000;  // "info" prints mate form above this
+constexpr int32_t FIFTY_MOVE_PLIES = 150;  // rule50 at or above this scores a draw
 constexpr int32_t MAX_PLY = 128;
 constexpr int32_t MAX_DEPTH = 64;
 constexpr int32_t MAX_MULTIPV = 218;

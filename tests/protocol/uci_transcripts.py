@@ -313,6 +313,22 @@ def position_commands():
 
 
 @case
+def long_move_lists_are_played_whole():
+    # 10,000 plies, far more than the state stack holds: White is to move after them,
+    # and the answer is a White move of the start position.
+    e = Engine(ENGINE)
+    no_book(e)
+    e.send("position startpos moves " + " ".join(["g1f3", "g8f6", "f3g1", "f6g8"] * 2500))
+    got, _ = board_fen(e)
+    assert got == "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 10000 5001", got
+    e.send("go depth 3")
+    best = bestmove_of(e.until_prefix("bestmove"))
+    assert best in [f + "2" + f + r for f in "abcdefgh" for r in "34"] + \
+        ["b1a3", "b1c3", "g1f3", "g1h3"], best
+    e.finish()
+
+
+@case
 def bad_input_is_survived():
     e = Engine(ENGINE)
     no_book(e)
