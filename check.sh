@@ -2,7 +2,8 @@
 # Builds both engines with their tests three ways and runs them: every test in a Release
 # build and in an AddressSanitizer + UndefinedBehaviorSanitizer build, and the tests
 # labelled "protocol" (everything that drives brelvin's UCI mode over a pipe) in a
-# ThreadSanitizer build; then, when clang is present, a short run of every fuzz target.
+# ThreadSanitizer build; then, when clang is present, a run of every fuzz target over a
+# fixed number of inputs from a fixed seed.
 # CHECK_JOBS sets the parallel build and test jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,8 +26,10 @@ run_suite release ""
 run_suite asan-ubsan "" -DENGINES_SANITIZE=address,undefined -DENGINES_NATIVE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite tsan protocol -DENGINES_SANITIZE=thread -DENGINES_NATIVE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Fourth stage, when clang with libFuzzer is at hand: the fuzz targets (tests/fuzz) built
-# with coverage and AddressSanitizer + UndefinedBehaviorSanitizer, each run briefly over its
-# committed corpus and on (12 s per target, about 1.5 minutes in all on two cores).
+# with coverage and AddressSanitizer + UndefinedBehaviorSanitizer, each run over its
+# committed corpus and then over a fixed number of inputs from a fixed seed, the same on
+# every run of a commit but for fuzz_brelvin_uci, whose search thread races its commands
+# (about 12 s per target, 1.5 minutes in all on two cores).
 if command -v clang++ >/dev/null 2>&1 &&
         [ -f "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null)" ]; then
     echo "=== build-check/fuzz ==="

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -144,10 +143,19 @@ void check_consistent(const Position& pos, std::string_view context) {
     field(a.blockers[WHITE] == b.blockers[WHITE] && a.blockers[BLACK] == b.blockers[BLACK], "blockers");
     field(a.pinners[WHITE] == b.pinners[WHITE] && a.pinners[BLACK] == b.pinners[BLACK], "pinners");
     field(pos.side_to_move == rebuilt.side_to_move, "side_to_move");
-    // The counters travel through decimal text; a halfmove count beyond int does not.
-    if (a.rule50 <= static_cast<uint32_t>(INT_MAX)) field(a.rule50 == b.rule50, "rule50");
+    // The counters travel through the text, which holds them up to the bounds the reader
+    // sets (halfmove clock 2^30, fullmove number 2^29); moves made beyond a bound leave it
+    // written as the bound.
+    constexpr uint32_t HALFMOVE_BOUND = uint32_t{1} << 30;
+    constexpr int64_t FULLMOVE_BOUND = int64_t{1} << 29;
+    const auto fullmove = [](const Position& p) {
+        return (int64_t{p.game_ply} - (p.side_to_move == BLACK ? 1 : 0)) / 2 + 1;
+    };
+    field(b.rule50 == std::min(a.rule50, HALFMOVE_BOUND), "rule50");
+    field(fullmove(rebuilt) == std::min(fullmove(pos), FULLMOVE_BOUND), "fullmove number");
     // The fullmove number keeps the ply only while its parity matches the side to move.
-    if ((pos.game_ply & 1) == pos.side_to_move) field(pos.game_ply == rebuilt.game_ply, "game_ply");
+    if ((pos.game_ply & 1) == pos.side_to_move && fullmove(pos) <= FULLMOVE_BOUND)
+        field(pos.game_ply == rebuilt.game_ply, "game_ply");
 }
 
 std::string mirror_fen(const std::string& fen) {

@@ -37,8 +37,9 @@ PositionSnapshot snapshot(const Position& pos);
 void check_same(const PositionSnapshot& before, const PositionSnapshot& after, std::string_view context);
 
 // Board, bitboards and pawn files describe the same pieces, and every incremental field
-// (keys, sums, check information, rights, en passant) equals what a position rebuilt from
-// the FEN text gives; the FEN text reads back to itself.
+// (keys, sums, check information, rights, en passant, the counters up to the bounds of the
+// text) equals what a position rebuilt from the FEN text gives; the FEN text reads back to
+// itself.
 void check_consistent(const Position& pos, std::string_view context);
 
 // The board turned over with the colours swapped (ranks mirrored, side to move,

@@ -1,5 +1,6 @@
 #pragma once
-// Checks on calvren's global position that several harnesses share.
+// Checks on calvren's global position that several harnesses share, and the control of
+// the stand-in clock the targets link calvren with (calvren_clock.cpp).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,14 @@
 #include "compact/board.h"
 
 namespace fuzz {
+
+// The stand-in clock moves on by 1 ms at every reading. Each input starts it from 0
+// again, so that an input runs alike alone and within a fuzzing run.
+void restart_calvren_clock();
+// Sets calvren's deadline so that a search stops there after about 16 * 1024 nodes (some
+// 50 ms in the instrumented build): forcing lines extend calvren's search, and in some
+// artificial positions full of queens even depth 2 would run for minutes.
+void cap_calvren_search();
 
 // The generated moves of the global position, copied out of the shared list.
 std::vector<compact::Move> calvren_generated();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,8 +67,18 @@ bool same_entries(const std::vector<BookEntry>& a, const std::vector<BookEntry>&
     return true;
 }
 
+// A file of the process's own, so that parallel fuzzing processes keep apart. Its name
+// is not built from the process id: the digits would reach the comparisons libFuzzer
+// records for its mutations, and runs with the same seed would differ.
 const std::string& book_path() {
-    static const std::string path = "/tmp/engines_fuzz_book_" + std::to_string(getpid()) + ".bin";
+    static char name[] = "/tmp/engines_fuzz_book_XXXXXX";
+    static const std::string path = [] {
+        const int fd = mkstemp(name);
+        if (fd < 0) fail("cannot create the book file");
+        close(fd);
+        std::atexit([] { std::remove(name); });
+        return std::string(name);
+    }();
     return path;
 }
 

@@ -22,9 +22,9 @@
 // the command-line tools on the FEN: "evalbatch" answers "ERROR" exactly when the reader
 // rejects it and else gives the leaf value last, "eval" prints every term ending in the
 // leaf value and leaves the switches alone, "perft" divides the count over the legal moves;
-// and at the last position a search of depth 1-3 (when a search may run there) gives a
-// legal best move, legal principal variations and MultiPV lines, and leaves the position
-// as it was.
+// and at the last position a search of depth 1-3 (when a search may run there; no deeper
+// once a depth has taken 20000 nodes) gives a legal best move, legal principal variations
+// and MultiPV lines, and leaves the position as it was.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -59,6 +59,7 @@ using fuzz::built_in_book;
 using fuzz::fail;
 
 constexpr int MAX_WALK = 12;
+constexpr uint64_t DEEPEN_NODE_LIMIT = 20000;
 
 std::string at(const Position& pos, const std::string& what) { return what + "\nposition: " + pos.to_fen(); }
 
@@ -251,10 +252,15 @@ void check_search(Position& pos, int depth, int multi_pv, const std::vector<Move
     searcher->multi_pv = multi_pv;
     std::atomic<bool> stop{false};
     std::vector<SearchInfo> infos;
-    const InfoCallback on_info = [&](const SearchInfo& info) { infos.push_back(info); };
+    // No time limit, so that an input searches alike on every run. Instead a depth that
+    // ends past DEEPEN_NODE_LIMIT nodes is the last: in positions crowded with pieces each
+    // depth can take 10 to 40 times the nodes of the one before.
+    const InfoCallback on_info = [&](const SearchInfo& info) {
+        infos.push_back(info);
+        if (info.nodes >= DEEPEN_NODE_LIMIT) stop.store(true);
+    };
     SearchLimits limits;
     limits.depth = depth;
-    limits.time_ms = 200;  // a safety net: depth 3 takes far less in any position seen
     const SearchResult r = searcher->iterative_deepening(pos, limits, &stop, on_info);
     fuzz::check_same(before, fuzz::snapshot(pos), "a search");
 

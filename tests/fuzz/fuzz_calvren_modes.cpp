@@ -4,7 +4,8 @@
 // compact::run_diagnostic_mode as the entry point would pass them, with one change: the
 // depth of "perft" and of the two "go" modes is capped (3, or 2 when the position has more
 // than 40 moves), since deeper counts and searches in artificial positions full of
-// queens are slow by design; a watchdog also stops a search after 50 ms of CPU time.
+// queens are slow by design; a search also stops at a deadline after a fixed number of
+// nodes (cap_calvren_search), where the program would have none.
 // Checked:
 //   - the mode runs exactly when its word and the number of its arguments say so, and
 //     prints nothing otherwise;
@@ -14,7 +15,7 @@
 //     whose squares are attacked and counted; "see"/"seehex" the exchange value of the
 //     squares, or nothing for squares off the board;
 //   - the "go" modes print their report line and a legal best move ("0000" exactly when
-//     there is none or nothing was searched, or the watchdog stopped the search before the
+//     there is none or nothing was searched, or the deadline stopped the search before the
 //     root had a move), "go depth" also its fixed standard-error line;
 //   - every mode leaves the loaded position as it found it.
 #include <algorithm>
@@ -40,8 +41,6 @@ namespace {
 
 using fuzz::fail;
 using fuzz::starts_with;
-
-constexpr int GO_CPU_MS = 50;
 
 fuzz::Capture& out_capture() {
     static fuzz::Capture capture(1);
@@ -138,12 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else if (further >= 3 && (mode == "see" || mode == "seehex")) runs = true;
     else if (further >= 2 && mode == "go" && (args[1] == "id" || args[1] == "depth")) runs = true;
 
-    // The state of a program that has just started.
+    // The state of a program that has just started, but for the deadline of a search.
+    fuzz::restart_calvren_clock();
     compact::clear_game_history();
     compact::set_fen("");
     compact::pv_on = 0;
     compact::stop = 0;
-    compact::deadline = 0;
+    fuzz::cap_calvren_search();
 
     std::vector<std::string> argv_text{"calvren"};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -153,14 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     out_capture().begin();
     err_capture().begin();
-    bool ran;
-    {
-        // A search stops after this much CPU time, as at a deadline (see fuzz_calvren_uci).
-        const fuzz::CpuWatchdog watchdog(GO_CPU_MS, [] { compact::stop = 1; });
-        ran = compact::run_diagnostic_mode(static_cast<int>(argv_text.size()), argv.data());
-    }
+    const bool ran = compact::run_diagnostic_mode(static_cast<int>(argv_text.size()), argv.data());
     const bool stopped = compact::stop != 0;
     compact::stop = 0;
+    compact::deadline = 0;
     const std::string out = out_capture().text();
     const std::string err = err_capture().text();
     err_capture().end();

@@ -15,6 +15,7 @@
 //     square), both engines have the same legal moves, here and after each of them;
 // and at the last position a search of depth 1-2 gives a legal best move and principal
 // variation (or none exactly when there is no legal move) and leaves the board as it was.
+// The search stops at a deadline after a fixed number of nodes (cap_calvren_search).
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -38,7 +39,6 @@ namespace {
 using fuzz::fail;
 
 constexpr int MAX_WALK = 10;
-constexpr int SEARCH_CPU_MS = 50;
 
 std::string here(const std::string& what) { return what + "\n" + fuzz::calvren_board_text(compact::board); }
 
@@ -175,15 +175,11 @@ void check_search(int depth, const std::vector<compact::Move>& legal) {
     for (compact::PlyState& s : compact::ply_state) s.pv_len = 0;
     compact::pv_on = 1;
     compact::stop = 0;
-    compact::deadline = 0;
-    int32_t score;
-    {
-        // Forcing lines extend the search: some artificial positions would take minutes.
-        const fuzz::CpuWatchdog watchdog(SEARCH_CPU_MS, [] { compact::stop = 1; });
-        score = compact::search_root(depth);
-    }
+    fuzz::cap_calvren_search();
+    const int32_t score = compact::search_root(depth);
     const bool stopped = compact::stop != 0;
     compact::stop = 0;
+    compact::deadline = 0;
     compact::pv_on = 0;
     FUZZ_CHECK(fuzz::same_board(before, compact::board), "search changed the board", here(""));
     const std::string best = fuzz::calvren_text(compact::root_best);
@@ -222,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int depth = opts % 3;
     const int walk = (opts >> 2) % (MAX_WALK + 1);
 
+    fuzz::restart_calvren_clock();
     compact::clear_game_history();
     compact::set_fen(fen.c_str());
 

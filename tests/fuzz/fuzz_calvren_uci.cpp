@@ -2,11 +2,14 @@
 //
 // The input is the text a controlling program would send. Each line goes to
 // compact::handle_command as the loop would hand it over (pieces of at most 8191
-// characters), after the state the loop starts from has been set up. One change to the
-// sequence: a "go" whose search would not be bounded by depth 3 or by a time budget of at
-// most 5 ms becomes "go depth 3", since depth 7 in artificial positions full of queens is
-// slow by design; and a watchdog stops any search after 50 ms of CPU time, as a deadline
-// would (forcing lines are extended, so some positions are slow at depth 2 already).
+// characters), after the state the loop starts from has been set up. calvren runs on the
+// stand-in clock (calvren_clock.cpp), so a time budget ends a search after a fixed number
+// of nodes. One change to the sequence: a "go" whose search would not be bounded by depth
+// 3 or by a time budget of at most 5 ms becomes "go depth 3", since depth 7 in artificial
+// positions full of queens is slow by design; and a search bounded by depth alone is first
+// run by the harness, as cmd_go runs it, under a deadline (cap_calvren_search): when it
+// does not end by then, the "go" becomes "go movetime 5" (forcing lines are extended, so
+// some positions are slow at depth 2 already).
 // Checked for every command:
 //   - "go": its output is zero or more "info depth" lines, each with a principal variation
 //     that is legal from the position, and then exactly one "bestmove" line with a legal
@@ -37,7 +40,6 @@ using fuzz::starts_with;
 constexpr size_t LINE_PIECE = 8191;  // fgets into the loop's 8192-byte buffer
 constexpr int FUZZ_GO_DEPTH = 3;
 constexpr int64_t FUZZ_GO_BUDGET_MS = 5;
-constexpr int GO_CPU_MS = 50;
 
 fuzz::Capture& output() {
     static fuzz::Capture capture(1);
@@ -52,7 +54,30 @@ std::vector<std::string> calvren_words(const std::string& text) {
     return std::vector<std::string>(words.begin(), words.begin() + n);
 }
 
-// The search of a "go" stays short: shallow, or bounded by a small time budget.
+// Whether the searches of a "go" bounded by depth alone end before the harness's deadline:
+// they run here first as cmd_go runs them, depth 1 to `depth`, each from cleared killers,
+// marks and lines. Nothing carries over from one to the next, so cmd_go repeats them node
+// for node.
+bool depth_search_ends(int32_t depth) {
+    compact::pv_on = 1;
+    compact::stop = 0;
+    compact::nodes = 0;
+    fuzz::cap_calvren_search();
+    for (int32_t d = 1; d <= depth && compact::stop == 0; ++d) {
+        compact::root_depth = d;
+        compact::clear_killers_and_null_marks();
+        for (compact::PlyState& s : compact::ply_state) s.pv_len = 0;
+        compact::search_root(d);
+    }
+    const bool ended = compact::stop == 0;
+    compact::stop = 0;
+    compact::deadline = 0;
+    compact::pv_on = 0;
+    return ended;
+}
+
+// The search of a "go" stays short: bounded by a small time budget, or shallow enough to
+// end before the harness's deadline.
 std::string bounded_go(const std::string& piece) {
     std::vector<char> buf(piece.begin(), piece.end());
     buf.push_back('\0');
@@ -63,8 +88,11 @@ std::string bounded_go(const std::string& piece) {
     FUZZ_CHECK(plan.depth_limit >= 1 && plan.depth_limit <= compact::MAX_GO_DEPTH, "go depth limit out of range", piece);
     FUZZ_CHECK(plan.budget_ms >= 0 && plan.budget_ms <= compact::MAX_BUDGET_MS && plan.soft_limit_ms <= plan.budget_ms,
           "go time budget out of range", piece);
-    if (plan.depth_limit <= FUZZ_GO_DEPTH || (plan.budget_ms > 0 && plan.budget_ms <= FUZZ_GO_BUDGET_MS)) return piece;
-    return "go depth " + std::to_string(FUZZ_GO_DEPTH) + "\n";
+    if (plan.budget_ms > 0 && plan.budget_ms <= FUZZ_GO_BUDGET_MS) return piece;
+    const bool shallow = plan.budget_ms == 0 && plan.depth_limit <= FUZZ_GO_DEPTH;
+    if (!depth_search_ends(shallow ? plan.depth_limit : FUZZ_GO_DEPTH))
+        return "go movetime " + std::to_string(FUZZ_GO_BUDGET_MS) + "\n";
+    return shallow ? piece : "go depth " + std::to_string(FUZZ_GO_DEPTH) + "\n";
 }
 
 struct History {
@@ -126,13 +154,7 @@ bool run_piece(const std::string& piece_in) {
     std::vector<char> buf(piece.begin(), piece.end());
     buf.push_back('\0');
     output().begin();
-    bool go_on;
-    {
-        // Forcing lines extend a search: in some artificial positions even depth 2 would
-        // run for minutes. Past this much CPU time the search stops as at its deadline.
-        const fuzz::CpuWatchdog watchdog(GO_CPU_MS, [] { compact::stop = 1; });
-        go_on = compact::handle_command(buf.data());
-    }
+    const bool go_on = compact::handle_command(buf.data());
     const std::string out = output().text();
     output().end();
     FUZZ_CHECK(go_on == (cmd != "quit"), "handle_command ends the loop wrongly", piece);
@@ -171,6 +193,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     // The program as it starts: option on, tree generator unseeded, then what the loop sets up.
+    fuzz::restart_calvren_clock();
     compact::own_book = 1;
     compact::book_rng = 0;
     compact::set_fen(compact::START_FEN);

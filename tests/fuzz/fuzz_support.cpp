@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,35 +89,6 @@ void Capture::end() {
     dup2(saved_, fd_);
     close(saved_);
     saved_ = -1;
-}
-
-namespace {
-void (*volatile watchdog_fire)() = nullptr;
-void on_watchdog(int) {
-    if (void (*f)() = watchdog_fire) f();
-}
-}  // namespace
-
-CpuWatchdog::CpuWatchdog(int ms, void (*fire)()) {
-    static const bool installed = [] {
-        struct sigaction sa {};
-        sa.sa_handler = on_watchdog;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        return sigaction(SIGVTALRM, &sa, nullptr) == 0;
-    }();
-    if (!installed) fail("cannot install the watchdog");
-    watchdog_fire = fire;
-    itimerval t{};
-    t.it_value.tv_sec = ms / 1000;
-    t.it_value.tv_usec = (ms % 1000) * 1000;
-    setitimer(ITIMER_VIRTUAL, &t, nullptr);
-}
-
-CpuWatchdog::~CpuWatchdog() {
-    itimerval t{};
-    setitimer(ITIMER_VIRTUAL, &t, nullptr);
-    watchdog_fire = nullptr;
 }
 
 std::vector<std::string> split_lines(std::string_view text) {

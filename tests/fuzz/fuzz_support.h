@@ -38,18 +38,6 @@ private:
     int file_ = -1;   // the temporary file
 };
 
-// Calls `fire` once the process has used `ms` milliseconds of CPU time, unless the
-// watchdog is gone first. `fire` runs in a signal handler: it may only set a flag, such
-// as the stop flag an engine's search polls, which ends a search the way its clock would.
-// (CPU time, not wall time: libFuzzer's own timeout has the wall-clock timer.)
-class CpuWatchdog {
-public:
-    CpuWatchdog(int ms, void (*fire)());
-    CpuWatchdog(const CpuWatchdog&) = delete;
-    CpuWatchdog& operator=(const CpuWatchdog&) = delete;
-    ~CpuWatchdog();
-};
-
 // Takes choices from the bytes after a harness's text part; 0 once they run out.
 class ByteReader {
 public:
