@@ -1,17 +1,10 @@
 // Stop polling, clearing and the cutoff memory of the Searcher.
 #include "searcher.h"
 
-#include <chrono>
 #include <cstring>
 #include <limits>
 
 #include "pawn_cache.h"
-
-int64_t now_ms() {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch()).count();
-    return static_cast<int64_t>(ns / 1000000);
-}
 
 bool Searcher::clock_says_stop() {
     next_time_check = nodes + TIME_CHECK_INTERVAL;
