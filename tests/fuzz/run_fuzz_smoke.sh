@@ -73,8 +73,10 @@ for entry in "${targets[@]}"; do
         dict=(-dict=dict)
     fi
     log=$work/$t.log
-    # -reload=0: the corpus directory is not read again on a timer.
-    if run_target "$dir" -seed="$seed" -runs="$runs" -reload=0 "${limits[@]}" -print_final_stats=1 \
+    # -reload=0: the corpus directory is not read again on a timer. -max_len=4096: new inputs
+    # stay as short as libFuzzer makes them by default, also where a seed is longer (the
+    # replay above runs such seeds whole), so the run's time does not grow with them.
+    if run_target "$dir" -seed="$seed" -runs="$runs" -reload=0 -max_len=4096 "${limits[@]}" -print_final_stats=1 \
             "${dict[@]}" new seeds >"$log" 2>&1; then
         done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1)
         figures=$(sed -E 's/.*(cov: [0-9]+ ft: [0-9]+) corp: ([0-9]+\/[0-9]+[a-zA-Z]*).*/\1 corpus: \2/' <<<"$done_line")
