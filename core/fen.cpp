@@ -21,13 +21,6 @@ PieceType kind_of_letter(char upper) {
     }
 }
 
-// Bounds of the two counters, applied when reading and again when writing, so that
-// every FEN written reads back as the same text however many moves were made after a
-// FEN at the bound. A command line holds at most a few hundred thousand moves, so
-// neither rule50 nor game_ply gets anywhere near overflowing.
-constexpr int64_t MAX_FEN_HALFMOVE = int64_t{1} << 30;
-constexpr int64_t MAX_FEN_FULLMOVE = int64_t{1} << 29;  // game_ply below 2^30 as read
-
 }  // namespace
 
 void Position::clear() {
@@ -132,8 +125,7 @@ std::string Position::to_fen() const {
         fen += static_cast<char>('a' + (st->ep_square & 7));
         fen += static_cast<char>('1' + (st->ep_square >> 3));
     }
-    const int64_t fullmove = (game_ply - (side_to_move == BLACK ? 1 : 0)) / 2 + 1;
     fen += ' ' + std::to_string(std::min<int64_t>(st->rule50, MAX_FEN_HALFMOVE)) + ' ' +
-           std::to_string(std::min(fullmove, MAX_FEN_FULLMOVE));
+           std::to_string(std::min(fullmove_number(), MAX_FEN_FULLMOVE));
     return fen;
 }

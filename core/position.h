@@ -23,6 +23,12 @@ constexpr void castling_rook_squares(Square king_to, Square& rook_from, Square& 
 }
 
 inline constexpr int32_t STATE_STACK_SIZE = 4096;  // root state + at most 4095 moves and null moves
+// Bounds of the two FEN counters, applied when reading and again when writing, so that every
+// FEN written reads back as the same text however many moves were made after a FEN at the
+// bound. A command line holds at most a few hundred thousand moves, so neither rule50 nor
+// game_ply gets anywhere near overflowing.
+inline constexpr int64_t MAX_FEN_HALFMOVE = int64_t{1} << 30;
+inline constexpr int64_t MAX_FEN_FULLMOVE = int64_t{1} << 29;  // game_ply below 2^30 as read
 
 // Everything a move changes besides the pieces.
 struct PlyState {
@@ -68,6 +74,8 @@ public:
     void set_fen(const std::string& fen);
     void set_startpos();
     std::string to_fen() const;
+    // The game's move number as the FEN counts it, before the writer's bound.
+    int64_t fullmove_number() const { return (int64_t{game_ply} - (side_to_move == BLACK ? 1 : 0)) / 2 + 1; }
 
     // Piece primitives; they keep bitboards, pawn files, keys and sums in step.
     void add_piece(Piece p, Square s);     // s must be empty

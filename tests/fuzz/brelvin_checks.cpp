@@ -146,15 +146,10 @@ void check_consistent(const Position& pos, std::string_view context) {
     // The counters travel through the text, which holds them up to the bounds the reader
     // sets (halfmove clock 2^30, fullmove number 2^29); moves made beyond a bound leave it
     // written as the bound.
-    constexpr uint32_t HALFMOVE_BOUND = uint32_t{1} << 30;
-    constexpr int64_t FULLMOVE_BOUND = int64_t{1} << 29;
-    const auto fullmove = [](const Position& p) {
-        return (int64_t{p.game_ply} - (p.side_to_move == BLACK ? 1 : 0)) / 2 + 1;
-    };
-    field(b.rule50 == std::min(a.rule50, HALFMOVE_BOUND), "rule50");
-    field(fullmove(rebuilt) == std::min(fullmove(pos), FULLMOVE_BOUND), "fullmove number");
+    field(b.rule50 == std::min<int64_t>(a.rule50, MAX_FEN_HALFMOVE), "rule50");
+    field(rebuilt.fullmove_number() == std::min(pos.fullmove_number(), MAX_FEN_FULLMOVE), "fullmove number");
     // The fullmove number keeps the ply only while its parity matches the side to move.
-    if ((pos.game_ply & 1) == pos.side_to_move && fullmove(pos) <= FULLMOVE_BOUND)
+    if ((pos.game_ply & 1) == pos.side_to_move && pos.fullmove_number() <= MAX_FEN_FULLMOVE)
         field(pos.game_ply == rebuilt.game_ply, "game_ply");
 }
 

@@ -37,6 +37,10 @@ run_target() {  # directory, arguments...
     (cd "$1" && shift && env -i PATH=/usr/local/bin:/usr/bin:/bin "${fixed_addresses[@]}" ./target "$@")
 }
 
+show_failure() {  # log
+    grep -E "fuzz property broken|ERROR: |SUMMARY|Test unit written" -A4 "$1" | head -40 >&2 || tail -40 "$1" >&2
+}
+
 failed=()
 start=$SECONDS
 for entry in "${targets[@]}"; do
@@ -62,7 +66,7 @@ for entry in "${targets[@]}"; do
     log=$work/$t.replay.log
     if [ ${#seeds[@]} -gt 0 ] && ! run_target "$dir" "${limits[@]}" "${seeds[@]}" >"$log" 2>&1; then
         echo "$t: FAILED on $here/corpus/$t/$(sed -n 's/^Running: seeds\///p' "$log" | tail -1)" >&2
-        grep -E "fuzz property broken|ERROR: |SUMMARY" -A4 "$log" | head -40 >&2 || tail -40 "$log" >&2
+        show_failure "$log"
         failed+=("$t")
         continue
     fi
@@ -86,7 +90,7 @@ for entry in "${targets[@]}"; do
         echo "  time: $((SECONDS - t0)) s, ${rate:-?} exec/s"
     else
         echo "$t: FAILED (seed $seed, $runs runs)" >&2
-        grep -E "fuzz property broken|ERROR: |SUMMARY|Test unit written" -A4 "$log" | head -40 >&2 || tail -40 "$log" >&2
+        show_failure "$log"
         failed+=("$t")
     fi
 done
